@@ -1,0 +1,74 @@
+// Case input and output: the description of a data file and its cases, read and written through
+// the record framing.
+//
+// Record layout of a data file: the format marker (30, 0, -9), comments of 72 characters, an
+// end-of-comments record beginning with "$", the header (variable count, file type,
+// precision), one 12-character name per variable, then one record per case holding the
+// numeric values (32-bit or 64-bit reals, in the order of the numeric variables) followed by
+// the string values (12 characters each). Missing values are stored as -1.0E36.
+//
+// Exports: MAX_VARIABLES, NAME_LENGTH, DataFileHeader, CaseValues, HeaderStatus,
+// read_file_header, read_case, write_case, write_format_marker, write_comment,
+// write_end_of_comments, write_header_and_names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/record_stream.h"
+
+namespace korvel {
+
+inline constexpr int MAX_VARIABLES = 50;
+inline constexpr int NAME_LENGTH = 12;
+
+// What precedes the cases of a data file.
+struct DataFileHeader {
+  std::int16_t variable_count = 0;
+  std::int16_t file_type = 1;
+  std::int16_t file_precision = 2;  // 1 single (32-bit reals), 2 double (64-bit reals)
+  std::vector<std::string> names;   // variable_count fields of NAME_LENGTH characters
+  std::int16_t numeric_count = 0;
+  std::int16_t string_count = 0;
+
+  // A "$" in position 9 of its name field marks a string variable (index counts from 0).
+  bool is_string(int variable) const;
+};
+
+// One case by variable index (from 0): numeric[k] holds variable k's value when it is numeric,
+// strings[k] (12 characters) when it is a string variable. Sized variable_count.
+struct CaseValues {
+  std::vector<double> numeric;
+  std::vector<std::string> strings;
+};
+
+enum class HeaderStatus {
+  Ok,
+  Unreadable,        // error 10: not a data file, a later format, a record cut short
+  TooManyVariables,  // error 15: more than MAX_VARIABLES
+};
+
+// Rewinds the file and reads everything before the first case into header.
+HeaderStatus read_file_header(RecordReader& file, DataFileHeader& header);
+
+// Reads the next case; false at the end of the cases, at the end of the file or on a record too
+// short for its values. MISSING values come back exactly as MISSING in either precision.
+bool read_case(RecordReader& file, const DataFileHeader& header, CaseValues& values);
+
+// Writes one case record. A variable whose name has "?" in position 12 is left out, except in
+// the shortcut taken when check_all is false and every variable is numeric in a double file or
+// every variable is a string (the whole case is written then).
+bool write_case(RecordWriter& file, const DataFileHeader& header, const CaseValues& values,
+                bool check_all);
+
+// The records before the header, as SAVE writes them.
+bool write_format_marker(RecordWriter& file);
+bool write_comment(RecordWriter& file, std::string_view text);  // cut or padded to 72
+bool write_end_of_comments(RecordWriter& file);                 // 72 dollar signs
+// The header record and the names (names with "?" in position 12 are left out, and the count
+// written is the count of the others).
+bool write_header_and_names(RecordWriter& file, const DataFileHeader& header);
+
+}  // namespace korvel

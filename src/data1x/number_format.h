@@ -1,0 +1,27 @@
+// Conversion of reals into fixed character fields, and the text helpers beside it.
+//
+// format_number chooses between a fixed-point form and an exponent form (a fraction mantissa
+// .dddddd and E+nn), rounds half-up on |x| * (1 + 1.0E-15), shows MISSING as a lone decimal
+// point aligned with the column's decimal points and zero with all its decimals.
+//
+// Exports: MISSING, format_number, right_justify.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvel {
+
+// The missing-value code: a value is missing exactly when it compares equal to it.
+inline constexpr double MISSING = -1.0e36;
+
+// Returns a field of `width` characters holding x with `decimals` digits after the point
+// (decimals < 0: an integer without a point). exponent_for_small switches values below
+// 10^-decimals to the exponent form.
+std::string format_number(double x, int width, int decimals, bool exponent_for_small = false);
+
+// Right-aligns text (trailing blanks dropped, inner blanks kept) in a field of `width`
+// characters; a longer text keeps its last `width` characters.
+std::string right_justify(std::string_view text, int width);
+
+}  // namespace korvel

@@ -1,0 +1,68 @@
+// The terminal boundary: the keyboard and the screen as the program sees them.
+//
+// The program writes and reads bytes of its own character set (the IBM PC set: 128-255 are the
+// code page 437 characters). Two implementations: StdioTerminal (standard input and output, with
+// code page 437 shown as UTF-8 when the locale asks for it) and ScriptedTerminal (keyboard lines
+// given in advance, screen bytes collected) for tests.
+//
+// Exports: Terminal, StdioTerminal, ScriptedTerminal, cp437_to_utf8, utf8_to_cp437,
+// locale_is_utf8.
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvel {
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // Writes bytes to the screen as they stand ('\n' ends a line).
+  virtual void write(std::string_view bytes) = 0;
+  // Reads one whole line typed at the keyboard, without its line end; nullopt when the keyboard
+  // input has ended for good.
+  virtual std::optional<std::string> read_line() = 0;
+};
+
+// Standard input and output. With utf8 set, bytes 128-255 are written as the matching UTF-8
+// characters and UTF-8 input is read back into the program's bytes.
+class StdioTerminal : public Terminal {
+ public:
+  StdioTerminal(std::FILE* in, std::FILE* out, bool utf8);
+  void write(std::string_view bytes) override;
+  std::optional<std::string> read_line() override;
+
+ private:
+  std::FILE* in_;
+  std::FILE* out_;
+  bool utf8_;
+};
+
+// Keyboard lines fixed in advance; what is written is kept in screen().
+class ScriptedTerminal : public Terminal {
+ public:
+  explicit ScriptedTerminal(std::vector<std::string> lines = {});
+  void write(std::string_view bytes) override { screen_ += bytes; }
+  std::optional<std::string> read_line() override;
+  void add_line(std::string line) { lines_.push_back(std::move(line)); }
+  const std::string& screen() const { return screen_; }
+  void clear_screen_text() { screen_.clear(); }
+
+ private:
+  std::deque<std::string> lines_;
+  std::string screen_;
+};
+
+// Code page 437 bytes to UTF-8 (bytes below 128 unchanged).
+std::string cp437_to_utf8(std::string_view bytes);
+// UTF-8 text to code page 437 bytes; characters the code page lacks become '?'. Bytes that do
+// not form valid UTF-8 are kept as they are.
+std::string utf8_to_cp437(std::string_view text);
+// True when the environment's locale (LC_ALL, LC_CTYPE, LANG) names UTF-8.
+bool locale_is_utf8();
+
+}  // namespace korvel
