@@ -14,11 +14,13 @@
 // Exports: RecordStatus, RecordReader, RecordWriter.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvel {
@@ -30,6 +32,9 @@ enum class RecordStatus {
 };
 
 // Sequential reader of the records of an existing data file.
+//
+// Once a read has returned EndOfFile or Malformed, every later read returns the same until the
+// next rewind, so a caller that reads past the end keeps meeting the end.
 class RecordReader {
  public:
   RecordReader() = default;
@@ -39,17 +44,43 @@ class RecordReader {
 
   // Opens the file; false when it cannot be opened, is empty or does not start with 0x4B.
   bool open(const std::filesystem::path& path);
+  // Reads the records of a data file held in memory; bytes must outlive the reader's use of
+  // them (until close or the next open). False when bytes is empty or does not start with 0x4B.
+  bool open_memory(std::span<const std::uint8_t> bytes);
   bool is_open() const;
   // Back to the first record.
   void rewind();
-  // Reads the next logical record into bytes (resized to the record's length).
+  // Reads the next logical record into bytes (resized to the record's length). The record can
+  // be as long as the file allows; readers with a known bound use the overload below.
   RecordStatus read_record(std::vector<std::uint8_t>& bytes);
+  // Reads the next logical record into buffer: length receives the number of bytes stored,
+  // the record's length or buffer.size() when the record is longer (the rest of the record,
+  // continuation blocks included, is skipped). Allocates nothing.
+  RecordStatus read_record(std::span<std::uint8_t> buffer, std::size_t& length);
   void close();
-  // Byte offset and reason of the last Malformed result, for tests and diagnostics.
+  // Byte offset and reason of the last Malformed result, for tests and diagnostics; 0 and ""
+  // when none was met since the file was opened or rewound.
   std::uint64_t failure_offset() const;
+  std::string_view failure_reason() const;
 
  private:
-  // ... buffered state: file handle, buffer, positions
+  static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+
+  RecordStatus next_piece(std::span<const std::uint8_t>& piece, bool& last, bool first);
+  bool ensure(std::size_t count);
+  RecordStatus stop(RecordStatus status, const char* reason);
+  void reset_position();
+
+  int fd_ = -1;
+  bool in_memory_ = false;
+  std::vector<std::uint8_t> buffer_;    // file mode: BUFFER_SIZE bytes read ahead
+  const std::uint8_t* data_ = nullptr;  // buffer_.data(), or the caller's bytes in memory mode
+  std::size_t position_ = 0;            // next unread byte of data_
+  std::size_t end_ = 0;                 // bytes of data_ that hold file content
+  std::uint64_t data_offset_ = 0;       // file offset of data_[0]
+  RecordStatus stuck_ = RecordStatus::Ok;
+  std::uint64_t failure_offset_ = 0;
+  const char* failure_reason_ = "";
 };
 
 // Writer of a new data file. The file is written beside the target under a temporary name and
@@ -72,6 +103,19 @@ class RecordWriter {
   // Removes the temporary file; the target is left untouched.
   void close_delete();
   const std::filesystem::path& path() const;
+
+ private:
+  static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+
+  void put_block(std::uint8_t length_byte, const std::uint8_t* data, std::size_t count);
+  bool flush();
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  int fd_ = -1;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t used_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace korvel

@@ -1,0 +1,311 @@
+// Record framing of data files: the buffered reader and the writer that replaces its target
+// only when the new file is complete.
+//
+// Exports: RecordReader, RecordWriter (declared in record_stream.h).
+#include "io/record_stream.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace korvel {
+
+namespace {
+
+constexpr std::uint8_t FILE_START = 0x4B;
+constexpr std::uint8_t FILE_END = 0x82;
+constexpr std::uint8_t CONTINUED = 0x81;
+constexpr std::size_t PIECE = 128;
+
+// Reads up to count bytes, retrying after signals; the count read, 0 at the end, -1 on error.
+ssize_t read_some(int fd, std::uint8_t* into, std::size_t count) {
+  for (;;) {
+    ssize_t got = ::read(fd, into, count);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+// Writes all count bytes, retrying after signals and short writes; false on any error.
+bool write_all(int fd, const std::uint8_t* from, std::size_t count) {
+  while (count > 0) {
+    ssize_t put = ::write(fd, from, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    from += put;
+    count -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// RecordReader
+
+RecordReader::~RecordReader() {
+  close();
+}
+
+bool RecordReader::open(const std::filesystem::path& path) {
+  close();
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  buffer_.resize(BUFFER_SIZE);
+  data_ = buffer_.data();
+  reset_position();
+  if (!ensure(1) || data_[0] != FILE_START) {
+    close();
+    return false;
+  }
+  position_ = 1;
+  return true;
+}
+
+bool RecordReader::open_memory(std::span<const std::uint8_t> bytes) {
+  close();
+  if (bytes.empty() || bytes[0] != FILE_START) return false;
+  in_memory_ = true;
+  data_ = bytes.data();
+  reset_position();
+  end_ = bytes.size();
+  position_ = 1;
+  return true;
+}
+
+bool RecordReader::is_open() const {
+  return fd_ >= 0 || in_memory_;
+}
+
+void RecordReader::rewind() {
+  if (!is_open()) return;
+  stuck_ = RecordStatus::Ok;
+  failure_offset_ = 0;
+  failure_reason_ = "";
+  // While the buffer still holds the start of the file (always so for a file shorter than the
+  // buffer, and in memory mode), rewinding costs no system call.
+  if (in_memory_ || data_offset_ == 0) {
+    position_ = 1;
+    return;
+  }
+  if (::lseek(fd_, 0, SEEK_SET) != 0) {
+    stop(RecordStatus::Malformed, "the file cannot be rewound");
+    return;
+  }
+  reset_position();
+  if (!ensure(1) || data_[0] != FILE_START) {
+    stop(RecordStatus::Malformed, "the file no longer starts with 0x4B");
+    return;
+  }
+  position_ = 1;
+}
+
+void RecordReader::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  in_memory_ = false;
+  data_ = nullptr;
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  reset_position();
+}
+
+void RecordReader::reset_position() {
+  position_ = 0;
+  end_ = 0;
+  data_offset_ = 0;
+  stuck_ = RecordStatus::Ok;
+  failure_offset_ = 0;
+  failure_reason_ = "";
+}
+
+std::uint64_t RecordReader::failure_offset() const {
+  return failure_offset_;
+}
+
+std::string_view RecordReader::failure_reason() const {
+  return failure_reason_;
+}
+
+// Makes count bytes from position_ available in data_; false when the file ends (or cannot be
+// read) first. Bytes already consumed are dropped from the front of the buffer to make room.
+bool RecordReader::ensure(std::size_t count) {
+  if (end_ - position_ >= count) return true;
+  if (in_memory_ || fd_ < 0) return false;
+  std::size_t kept = end_ - position_;
+  std::memmove(buffer_.data(), buffer_.data() + position_, kept);
+  data_offset_ += position_;
+  position_ = 0;
+  end_ = kept;
+  while (end_ < count) {
+    ssize_t got = read_some(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    if (got <= 0) return false;
+    end_ += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// Records a final status: every later read returns it until the next rewind.
+RecordStatus RecordReader::stop(RecordStatus status, const char* reason) {
+  stuck_ = status;
+  if (status == RecordStatus::Malformed) {
+    failure_offset_ = data_offset_ + position_;
+    failure_reason_ = reason;
+  }
+  return status;
+}
+
+// Reads one block and returns a view of its data bytes, valid until the next read. first tells
+// whether the block starts a record: the physical end of the file there is the end of the file,
+// anywhere else a record cut short.
+RecordStatus RecordReader::next_piece(std::span<const std::uint8_t>& piece, bool& last,
+                                      bool first) {
+  if (!ensure(1)) {
+    return first ? stop(RecordStatus::EndOfFile, "")
+                 : stop(RecordStatus::Malformed, "the file ends inside a record");
+  }
+  std::uint8_t length_byte = data_[position_];
+  if (length_byte == FILE_END) return stop(RecordStatus::EndOfFile, "");
+  if (length_byte > FILE_END) return stop(RecordStatus::Malformed, "bad length byte");
+  last = length_byte != CONTINUED;
+  std::size_t count = last ? length_byte : PIECE;
+  // The block is the length byte, the data and a trailing byte that is not compared.
+  if (!ensure(count + 2)) return stop(RecordStatus::Malformed, "the file ends inside a block");
+  piece = std::span<const std::uint8_t>(data_ + position_ + 1, count);
+  position_ += count + 2;
+  return RecordStatus::Ok;
+}
+
+RecordStatus RecordReader::read_record(std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  if (!is_open()) return RecordStatus::EndOfFile;
+  if (stuck_ != RecordStatus::Ok) return stuck_;
+  bool last = false;
+  for (bool first = true; !last; first = false) {
+    std::span<const std::uint8_t> piece;
+    RecordStatus status = next_piece(piece, last, first);
+    if (status != RecordStatus::Ok) {
+      bytes.clear();
+      return status;
+    }
+    bytes.insert(bytes.end(), piece.begin(), piece.end());
+  }
+  return RecordStatus::Ok;
+}
+
+RecordStatus RecordReader::read_record(std::span<std::uint8_t> buffer, std::size_t& length) {
+  length = 0;
+  if (!is_open()) return RecordStatus::EndOfFile;
+  if (stuck_ != RecordStatus::Ok) return stuck_;
+  bool last = false;
+  for (bool first = true; !last; first = false) {
+    std::span<const std::uint8_t> piece;
+    RecordStatus status = next_piece(piece, last, first);
+    if (status != RecordStatus::Ok) {
+      length = 0;
+      return status;
+    }
+    std::size_t take = std::min(piece.size(), buffer.size() - length);
+    if (take > 0) std::memcpy(buffer.data() + length, piece.data(), take);
+    length += take;
+  }
+  return RecordStatus::Ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// RecordWriter
+
+RecordWriter::~RecordWriter() {
+  close_delete();
+}
+
+bool RecordWriter::create(const std::filesystem::path& path) {
+  close_delete();
+  // The temporary name is unique within the process by the counter and across processes by
+  // the process id; O_EXCL guards against a stray file of a killed run holding the same name.
+  static std::atomic<unsigned> counter{0};
+  std::string stem = path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    temporary_ = path;
+    temporary_.replace_filename(stem + std::to_string(counter++));
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ < 0) {
+    temporary_.clear();
+    return false;
+  }
+  target_ = path;
+  buffer_.resize(BUFFER_SIZE);
+  used_ = 0;
+  failed_ = false;
+  buffer_[used_++] = FILE_START;
+  return true;
+}
+
+bool RecordWriter::is_open() const {
+  return fd_ >= 0;
+}
+
+bool RecordWriter::flush() {
+  if (!failed_ && used_ > 0 && !write_all(fd_, buffer_.data(), used_)) failed_ = true;
+  used_ = 0;
+  return !failed_;
+}
+
+void RecordWriter::put_block(std::uint8_t length_byte, const std::uint8_t* data,
+                             std::size_t count) {
+  if (buffer_.size() - used_ < count + 2) flush();
+  buffer_[used_++] = length_byte;
+  if (count > 0) std::memcpy(buffer_.data() + used_, data, count);
+  used_ += count;
+  buffer_[used_++] = length_byte;
+}
+
+bool RecordWriter::write_record(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0 || failed_) return false;
+  const std::uint8_t* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > PIECE) {
+    put_block(CONTINUED, data, PIECE);
+    data += PIECE;
+    left -= PIECE;
+  }
+  put_block(static_cast<std::uint8_t>(left), data, left);
+  return !failed_;
+}
+
+bool RecordWriter::close_keep() {
+  if (fd_ < 0) return false;
+  if (used_ == buffer_.size()) flush();
+  buffer_[used_++] = FILE_END;
+  bool ok = flush();
+  ok = (::close(fd_) == 0) && ok;
+  fd_ = -1;
+  if (ok) ok = ::rename(temporary_.c_str(), target_.c_str()) == 0;
+  if (!ok) ::unlink(temporary_.c_str());
+  temporary_.clear();
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  return ok;
+}
+
+void RecordWriter::close_delete() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temporary_.c_str());
+  temporary_.clear();
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+}
+
+const std::filesystem::path& RecordWriter::path() const {
+  return target_;
+}
+
+}  // namespace korvel
