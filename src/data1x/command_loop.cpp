@@ -1,0 +1,208 @@
+// The main line and the command loop: the command table, its checks, and the pauses between
+// commands.
+#include "data1x/command_loop.h"
+
+#include "data1x/file_naming.h"
+#include "data1x/loop_commands.h"
+#include "data1x/messages.h"
+#include "data1x/report_output.h"
+#include "data1x/sentence_reader.h"
+#include "data1x/session.h"
+#include "data2x/definition_file.h"
+#include "data3x/screen_control.h"
+
+namespace korvel {
+namespace {
+
+constexpr std::uint8_t W = kNeedsWords;
+constexpr std::uint8_t O = kNeedsOutput;
+constexpr std::uint8_t I = kNeedsInput;
+constexpr std::uint8_t C = kClear;
+constexpr std::uint8_t M = kMarkOutput;
+constexpr Then E = Then::EndOfCommand;
+constexpr Then L = Then::Loop;
+
+// Code, key, checks, procedure, what follows. Blank keys can never be selected.
+constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
+    {1, "PL", W | M, nullptr, E},       // scatter plot
+    {2, "HI", M, nullptr, E},           // histogram
+    {3, "BO", M, nullptr, E},           // box plot
+    {4, "ST", M, nullptr, E},           // stem-and-leaf display (third letter E)
+    {5, "  ", 0, nullptr, E},
+    {6, "US", W, nullptr, E},           // USE a data file
+    {7, "SA", W, nullptr, L},           // SAVE: name the output data file
+    {8, "  ", 0, nullptr, E},
+    {9, "PU", W | I, nullptr, L},       // text copy of the input data file
+    {10, "TT", I | C, nullptr, E},      // t-tests
+    {11, "ST", I, nullptr, E},          // descriptive statistics
+    {12, "TA", I | M, nullptr, E},      // cross-tabulation
+    {13, "SO", W | O | I, nullptr, E},  // sort
+    {14, "RA", O | I, nullptr, E},      // rank
+    {15, "WE", 0, nullptr, L},          // weight variable
+    {16, "PE", I, nullptr, E},          // correlation matrix
+    {17, "SU", W | C, submit_command_file, Then::LoopWhenDemo},
+    {18, "OU", W, route_output, L},
+    {19, "NO", W | C | M, note_command, E},
+    {20, "  ", 0, nullptr, E},
+    {21, "FO", W, decimals_command, L},
+    {22, "HE", C, help_command, E},
+    {23, "  ", 0, nullptr, E},
+    {24, "SI", I, nullptr, E},          // sign test
+    {25, "WI", I, nullptr, E},          // Wilcoxon signed ranks test
+    {26, "FR", I, nullptr, E},          // Friedman test
+    {27, "KS", I, nullptr, E},          // Kolmogorov-Smirnov tests
+    {28, "ME", W, menu_switch, L},
+    {29, "  ", 0, nullptr, E},
+    {30, "  ", 0, nullptr, E},
+    {31, "ED", C, nullptr, E},          // data editor
+    {32, "CA", W, nullptr, L},          // categorical model variables
+    {33, "MO", W, nullptr, L},          // state a model
+    {34, "ES", C, nullptr, E},          // estimate the model
+    {35, "QU", 0, quit_command, Then::Quit},
+    {36, "  ", 0, nullptr, E},
+    {37, "  ", 0, nullptr, E},
+    {38, "TP", I, nullptr, E},          // time-series sequence plot
+    {39, "IN", C, nullptr, E},          // tutorial pager
+    {40, "PR", 0, help_topic_40, E},
+    {41, "DE", 0, demo_command, Then::LoopWhenDemo},
+    {42, "CH", W, drawing_set_switch, L},
+    {43, "NA", I | C, nullptr, E},      // list the variables
+}};
+
+// A command whose procedure this version does not have: say so and drop the rest of its line.
+void not_available(Session& session) {
+  console_template(session, " (/' THIS COMMAND IS NOT AVAILABLE IN THIS VERSION.')");
+  session.sentence.position = std::max(session.sentence.position, LINE_COLUMNS);
+}
+
+bool uses_no_data(int code) { return code == 7 || (code >= 17 && code <= 22) || code == 28; }
+
+// Runs the checks of a row, the procedure and what follows it.
+void dispatch(Session& session, const CommandRow& row) {
+  RunState& run = session.run;
+  if ((row.checks & kNeedsWords) != 0 && line_exhausted(session)) {
+    raise_error(session, Error::Undecipherable);
+    end_of_command(session);
+    return;
+  }
+  if ((row.checks & kNeedsOutput) != 0 && run.save_data_file == Channel::None) {
+    raise_error(session, Error::NoSaveCommand);
+    return;
+  }
+  if ((row.checks & kNeedsInput) != 0 && run.input_data_file == Channel::None) {
+    raise_error(session, Error::NotReadyToReadData);
+    return;
+  }
+  if ((row.checks & kClear) != 0) clear_for_report(session);
+  if (row.procedure != nullptr) {
+    row.procedure(session);
+  } else {
+    not_available(session);
+  }
+  if ((row.checks & kMarkOutput) != 0) mark_report_output(session);
+  switch (row.then) {
+    case Then::EndOfCommand:
+      end_of_command(session);
+      break;
+    case Then::Loop:
+      break;
+    case Then::LoopWhenDemo:
+      if (!run.demo_mode) end_of_command(session);
+      break;
+    case Then::Quit:
+      session.quit = true;
+      break;
+  }
+}
+
+// One turn of the loop: the command word, its code and the command.
+void loop_step(Session& session) {
+  RunState& run = session.run;
+  read_word(session, 12);
+  if (session.sentence.input_ended) {
+    // The keyboard has ended for good: the run ends as the quit command ends it.
+    quit_command(session);
+    session.quit = true;
+    return;
+  }
+  if (run.command_source == Channel::Keyboard) run.submit_mode = false;
+  if (run.error_flag && run.menu_mode) clear_message_rows(session, 1);
+  const std::string word = session.sentence.word;
+  if (!word.empty() && word[0] == '~') return;
+  int code = match_keyword(session, true, word, COMMAND_KEYS, 2, COMMAND_COUNT, 2);
+  if (code == 0) {
+    if (run.submit_mode) end_of_command(session);
+    return;
+  }
+  // Only STE... is the stem-and-leaf display; every other ST... is descriptive statistics.
+  if (code == 4 && (word.size() < 3 || word[2] != 'E')) code = 11;
+  run.command_code = static_cast<std::int16_t>(code);
+  if (!uses_no_data(code)) {
+    if (code < 32 || code > 34) run.model_data_ready = false;
+    if (code != 38) run.series_data_ready = false;
+  }
+  dispatch(session, kCommands[static_cast<std::size_t>(code - 1)]);
+}
+
+}  // namespace
+
+const std::array<CommandRow, COMMAND_COUNT>& command_table() { return kCommands; }
+
+void clear_for_report(Session& session) {
+  const RunState& run = session.run;
+  if ((run.command_source == Channel::Keyboard && run.menu_mode) || run.demo_mode) {
+    clear_screen(session);
+  }
+}
+
+void reset_run_state(Session& session) {
+  RunState& run = session.run;
+  session.file_header = DataFileHeader();
+  run.error_flag = false;
+  run.save_pending = false;
+  run.model_data_ready = false;
+  run.series_data_ready = false;
+  run.file_type = 1;
+  run.file_precision = 2;
+  run.variable_count = 0;
+  close_data_channel(session.input_data);
+  close_data_channel(session.save);
+  session.text_copy.writer.close();
+  run.input_data_file = Channel::None;
+  run.save_data_file = Channel::None;
+  run.put_text_file = Channel::None;
+  run.submit_mode = false;
+  run.screen_cleared = false;
+}
+
+void end_of_command(Session& session) {
+  const RunState& run = session.run;
+  if (run.demo_mode) {
+    press_enter(session);
+  } else if (!run.error_flag && run.submit_mode) {
+    return;
+  } else if (run.menu_mode && run.screen_cleared) {
+    press_enter(session);
+  }
+}
+
+void command_loop(Session& session) {
+  show_banner_menu(session);
+  reset_run_state(session);
+  while (!session.quit) loop_step(session);
+}
+
+int run_program(Session& session) {
+  startup_tables(session);
+  if (!read_definition_file(session)) return 1;
+  command_loop(session);
+  finish_run(session);
+  // The program stops here, which closes every file still open.
+  close_data_channel(session.input_data);
+  close_data_channel(session.save);
+  close_output_file(session);
+  close_printer(session);
+  return 0;
+}
+
+}  // namespace korvel

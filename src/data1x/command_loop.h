@@ -1,0 +1,61 @@
+// The command loop: reads the first word of each sentence, matches it against the 43 command
+// keys, runs the checks of the command's row in the command table and calls its procedure.
+//
+// Exports: Procedure, Then, CommandRow, command_table, command_loop, reset_run_state,
+// end_of_command, clear_for_report, run_program.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "data2x/startup_tables.h"
+
+namespace korvel {
+
+struct Session;
+
+using Procedure = void (*)(Session&);
+
+// The checks a row asks for, made in this order before the procedure runs.
+enum Check : std::uint8_t {
+  kNeedsWords = 1,   // something must follow the command word (error 1)
+  kNeedsOutput = 2,  // a SAVE file must be assigned (error 7)
+  kNeedsInput = 4,   // an input data file must be assigned (error 6)
+  kClear = 8,        // clear the screen for the report
+  kMarkOutput = 16,  // after the procedure, mark the report destination as written to
+};
+
+// Where a command goes when its procedure returns.
+enum class Then : std::uint8_t {
+  EndOfCommand,       // the pause rules of end_of_command
+  Loop,               // straight back to the next command word
+  LoopWhenDemo,       // back to the loop while the demonstration runs, else end_of_command
+  Quit,               // leave the loop
+};
+
+struct CommandRow {
+  int code;
+  std::string_view key;
+  std::uint8_t checks;
+  Procedure procedure;  // nullptr: the command is recognised but not available yet
+  Then then;
+};
+
+// The command table; row k - 1 is command code k.
+const std::array<CommandRow, COMMAND_COUNT>& command_table();
+
+// Runs commands until the quit command (or the end of keyboard input).
+void command_loop(Session& session);
+
+void reset_run_state(Session& session);
+void end_of_command(Session& session);
+
+// The *clear* step: clears the screen for a report typed at the menu screen or during the demo.
+void clear_for_report(Session& session);
+
+// The whole program on a session: start-up, the command loop and the end-of-job listing.
+// Returns the process exit status (1 when a companion file is missing).
+int run_program(Session& session);
+
+}  // namespace korvel

@@ -1,0 +1,17 @@
+// Help topics from the help file "KORVEL.HLP".
+//
+// The file holds topics, each introduced by a line "@" with the topic number right-aligned in
+// columns 2-5 and ended by the next line that begins with "@". Topics are numbered by command
+// code; topic 0 is the overview and topic 40 the one the PR command shows.
+//
+// Exports: show_help.
+#pragma once
+
+namespace korvel {
+
+struct Session;
+
+// Shows one topic on the screen. A missing file gives a message; a missing topic shows nothing.
+void show_help(Session& session, int topic);
+
+}  // namespace korvel

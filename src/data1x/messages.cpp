@@ -1,0 +1,125 @@
+// The message table and raise_error.
+#include "data1x/messages.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "data1x/session.h"
+
+namespace korvel {
+namespace {
+
+// The template of each numbered message; numbers without a message print the heading only.
+std::string_view message_template(Error number) {
+  switch (number) {
+    case Error::Undecipherable:
+      return " (' UNABLE TO DECIPHER TEXT AT END OF THIS LINE:'/1X,80A1)";
+    case Error::LogOfNegative:
+      return " (' LOG OF NEGATIVE ARGUMENT.  VARIABLE IS CLEARED.')";
+    case Error::InsufficientDegreesOfFreedom:
+      return " (' INSUFFICIENT DEGREES OF FREEDOM FOR TEST')";
+    case Error::IncorrectFileAssignment:
+      return " (' INCORRECT FILE ASSIGNMENT.  NO ASSIGNMENT MADE.')";
+    case Error::WrongKindOfData:
+      return " (' YOU ARE TRYING TO PROCESS THE WRONG KIND OF DATA',        "
+             "' FOR THIS PROCEDURE.')";
+    case Error::NotReadyToReadData:
+      return " (' YOU ARE NOT READY TO READ DATA.'/,                              "
+             "' BE SURE YOU HAVE CORRECTLY ENTERED',                            "
+             "' USE SENTENCES.')";
+    case Error::NoSaveCommand:
+      return " (' YOU MUST FIRST ENTER A SAVE COMMAND.')";
+    case Error::NeedTwoVariables:
+      return " (' YOU NEED AT LEAST TWO VARIABLES TO DO PAIRED T-TEST.')";
+    case Error::NotTwoGroups:
+      return " (' YOUR DATA DO NOT CONTAIN TWO GROUPS.')";
+    case Error::EmptyFile:
+      return " (' YOU ARE TRYING TO READ AN EMPTY FILE.')";
+    case Error::ByGroupNotSorted:
+      return " (' ONE OF YOUR BY-GROUP VARIABLES IS NOT SORTED.')";
+    case Error::TransformationIllegalValue:
+      return " (/,' TRANSFORMATION ERROR.  ILLEGAL VALUE FOUND',                    "
+             "' ON CASE',I6,'.')";
+    case Error::UnmatchedParentheses:
+      return " (51H UNMATCHED PARENTHESES IN TRANSFORMATION STATEMENT.)";
+    case Error::TransformationMemory:
+      return " (' OUT OF MEMORY FOR TRANSFORMATIONS.')";
+    case Error::OutOfMemory:
+      return " (' OUT OF MEMORY.  REDUCE SIZE OF PROBLEM.')";
+    case Error::IllegalSubscript:
+      return " (30H ILLEGAL VALUES FOR SUBSCRIPT.)";
+    case Error::FileNameCharacters:
+      return " (' A FILE NAME MUST CONTAIN ONLY LETTERS OR NUMBERS.')";
+    case Error::TooManyCasesToRank:
+      return " (' TOO MANY CASES TO RANK.')";
+    case Error::DuplicateNames:
+      return " (' DUPLICATE VARIABLE NAMES FOUND.'/,                              "
+             "' TO BE SAFE, START AGAIN WITH THE NEW COMMAND.')";
+    case Error::UninitializedVariable:
+      return " (' WARNING: YOU ARE USING AN UNINITIALIZED VARIABLE.'/,            "
+             "' ITS VALUE WILL BE SET TO MISSING.')";
+    case Error::EditorSpaceUsed:
+      return " (' YOU HAVE USED UP YOUR EDITOR VARIABLES SPACE.')";
+    case Error::DataTypeMismatch:
+      return " (' YOU ENTERED DATA WHICH DO NOT MATCH THE '                       "
+             "'VARIABLE''S DATA TYPE.')";
+    case Error::DefineVariablesFirst:
+      return " (' YOU MUST DEFINE VARIABLES BEFORE ADDING NEW CASES.')";
+    case Error::BadVariableLabel:
+      return " (' A VARIABLE LABEL MUST BEGIN WITH A LETTER.'/,                   "
+             "' IT CAN CONTAIN ONLY LETTERS AND NUMBERS.')";
+    case Error::OutsideWindow:
+      return " (' YOU CAN MOVE CURSOR AND ENTER DATA ONLY FROM ',                 "
+             "'INSIDE WINDOW.')";
+    case Error::CommandsBelowWindow:
+      return " (' YOU CAN ENTER COMMANDS ONLY ON LINE BELOW WINDOW.')";
+    case Error::WritingFileBeingRead:
+      return " (' YOU CANNOT WRITE TO A FILE YOU ARE READING FROM.')";
+    case Error::NoDataLeft:
+      return " (' NO DATA LEFT IN FILE AFTER DELETION OF MISSING VALUES.')";
+    default:
+      return {};
+  }
+}
+
+constexpr std::string_view kAbandonNote =
+    " (' SOMETHING IS WRONG IN YOUR FILE. ',                             "
+    "' RETURNING CONTROL TO KEYBOARD.')";
+
+// The message of `number` with its items: the input line up to the scanning position for
+// error 1, the case number for error 12.
+void print_message(Session& session, Error number, int argument) {
+  const std::string_view tmpl = message_template(number);
+  if (tmpl.empty()) return;
+  TemplateItems items;
+  if (number == Error::Undecipherable) {
+    const int last = std::clamp(session.sentence.position, 0, LINE_COLUMNS);
+    items.chars(std::string_view(session.sentence.line.data() + 1, static_cast<std::size_t>(last)));
+  } else if (number == Error::TransformationIllegalValue) {
+    items.integer(argument);
+  }
+  console_template(session, tmpl, items);
+}
+
+}  // namespace
+
+void raise_error(Session& session, Error number, int argument) {
+  if (number == Error::UninitializedVariable) {
+    print_message(session, number, argument);
+    return;
+  }
+  session.run.error_flag = true;
+  console_template(session, session.sentence.editor_active ? " (' ERROR:'\\)" : " (//' ERROR:'\\)");
+  print_message(session, number, argument);
+  if (number == Error::TransformationIllegalValue) return;
+  // The rest of the line is discarded. Moving forward only: text beyond column 80 that was
+  // already read is never read again, so one bad word cannot raise the same error forever.
+  session.sentence.position = std::max(session.sentence.position, ROW_COLUMNS);
+  if (session.run.command_source == Channel::Keyboard) return;
+  session.command_file.reader.close();
+  session.run.command_source = Channel::Keyboard;
+  console_template(session, kAbandonNote);
+  session.run.demo_mode = false;
+}
+
+}  // namespace korvel

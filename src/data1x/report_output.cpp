@@ -1,0 +1,41 @@
+// Notes and the end-of-job listing.
+#include "data1x/report_output.h"
+
+#include "data1x/sentence_reader.h"
+#include "data1x/session.h"
+
+namespace korvel {
+
+void print_note(Session& session) {
+  do {
+    read_word(session, 600);
+  } while (session.sentence.word == "=" && !session.sentence.quoted);
+  report_template(session, " (/(1X,999A1))", TemplateItems().chars(session.sentence.word));
+  mark_report_output(session);
+}
+
+void finish_run(Session& session) {
+  report_template(session, " (//27H KORVEL PROCESSING FINISHED)");
+  report_template(session, " (/' INPUT STATEMENTS FOR THIS JOB:'//)");
+  for (const std::string& record : session.echo_log) {
+    // A record is listed whole when its 80th column is used, otherwise without it.
+    const std::size_t shown = record.size() == 80 && record[79] != ' ' ? 80 : 79;
+    report_template(session, " (1X,80A1)",
+                    TemplateItems().chars(std::string_view(record).substr(0, shown)));
+  }
+}
+
+void mark_report_output(Session& session) {
+  switch (session.run.report_destination) {
+    case Channel::Printer:
+      session.printer.open_mark = true;
+      break;
+    case Channel::OutputFile:
+      session.output_file.open_mark = true;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace korvel

@@ -1,0 +1,51 @@
+// The sentence reader: turns the stream of input lines into words.
+//
+// A word is a run of capital letters, digits and "_" (small letters are raised), or a single
+// other character ("/", "=", "(", "-", "."), or a quoted text taken as typed; blanks and commas
+// separate words. Lines come from the keyboard or a command file and are copied to the echo log
+// as they are used up.
+//
+// Exports: read_word, line_exhausted, match_keyword, read_integer, read_input_line,
+// fetch_new_line, press_enter, InputResult.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace korvel {
+
+struct Session;
+
+enum class InputResult {
+  Line,              // a line was read into the input line
+  CommandFileEnded,  // the command file ended; input is back at the keyboard
+  KeyboardEnded,     // the keyboard has no more input, for good
+};
+
+// Reads the next word, at most n characters, into session.sentence.word; sets quoted and
+// line_exhausted. When the keyboard input has ended the word is empty.
+void read_word(Session& session, int n);
+
+// True when nothing but blanks follows the word just read on the line.
+bool line_exhausted(const Session& session);
+
+// Compares the word with the `count` entries of width w of table over their first L characters;
+// returns the number (from 1) of the first entry that matches, or 0. error_flag is cleared at
+// the start and set when nothing matches; with report set, error 1 is then raised.
+int match_keyword(Session& session, bool report, std::string_view word, std::string_view table,
+                  int L, int count, int w);
+
+// Converts the word, decimal digits only, to an integer; 32000 for anything above 32000. A non
+// digit sets error_flag (and raises error 1 with report set) and gives 32000.
+std::int16_t read_integer(Session& session, bool report, std::string_view word);
+
+// Reads the next line from the command source into the input line (without logging it).
+InputResult read_input_line(Session& session);
+
+// Logs the used-up line and reads the next one; returns false when the keyboard has ended.
+bool fetch_new_line(Session& session, bool log = true);
+
+// The "Press ENTER" pause, then the menu screen or a clear screen.
+void press_enter(Session& session);
+
+}  // namespace korvel

@@ -1,0 +1,109 @@
+// The session: one object that holds a whole run of the program — the run state, the input line
+// and its scanning position, the channels, the terminal tables and the echo log. Procedures are
+// functions that take it by reference; two sessions can run side by side.
+//
+// Exports: Session, SentenceState, MenuEntries, console_write, report_write, console_template,
+// report_template.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data1x/case_io.h"
+#include "data1x/run_state.h"
+#include "data1x/terminal.h"
+#include "data1x/text_file.h"
+#include "data2x/definition_file.h"
+#include "io/format_template.h"
+#include "io/record_stream.h"
+
+namespace korvel {
+
+inline constexpr int LINE_COLUMNS = 999;  // columns of the input line
+inline constexpr int ROW_COLUMNS = 80;    // a line of the screen, and a record of the echo log
+
+// The input line and the word reader's results.
+struct SentenceState {
+  std::array<char, LINE_COLUMNS + 2> line{};  // columns 1-999; [0] and [1000] stay blank
+  int position = ROW_COLUMNS;                 // the column last examined
+  std::string word;                           // the word just read (its length is W)
+  bool quoted = false;
+  bool line_exhausted = true;
+  bool editor_active = false;  // lines of 80 columns, no prompt, not logged
+  bool window_mode = false;    // the cursor stands on an editor cell
+  bool input_ended = false;    // the keyboard has no more lines, for good
+
+  SentenceState() { line.fill(' '); }
+  char at(int column) const { return line[static_cast<std::size_t>(column)]; }
+  void set(int column, char c) { line[static_cast<std::size_t>(column)] = c; }
+  // Last column of the scanned area: 999, 80 with the editor active, 15 in window mode.
+  int scan_end() const { return window_mode ? 15 : editor_active ? ROW_COLUMNS : LINE_COLUMNS; }
+};
+
+// The command words of the start-up menu: 60 entries of 10 characters.
+using MenuEntries = std::array<std::string, 60>;
+
+// A channel that carries a text file (command file, report file, text copy, printer).
+struct TextChannel {
+  TextReader reader;
+  TextWriter writer;
+  bool open_mark = false;
+};
+
+// A channel that carries a data file.
+struct DataChannel {
+  RecordReader reader;
+  RecordWriter writer;
+  std::filesystem::path path;
+  bool open_mark = false;
+  bool header_written = false;  // a procedure has begun filling a SAVE file
+};
+
+struct Session {
+  Session(Terminal& terminal, std::filesystem::path folder);
+
+  Terminal& terminal;
+  std::filesystem::path folder;  // the current folder: relative names are resolved here
+
+  RunState run;
+  SentenceState sentence;
+  bool name_ended_line = true;  // the file name was the last word of its sentence
+
+  CharacterTable characters;
+  DrawingSet drawing;
+  TerminalDefinition terminal_definition;
+  MenuEntries menu;
+
+  TextChannel command_file;
+  TextChannel output_file;
+  TextChannel printer;
+  TextChannel text_copy;  // scratch 2 as the text file of the text copy
+  DataChannel input_data;
+  DataChannel save;
+
+  // The variables of the file in use (the name block) and the current case.
+  DataFileHeader file_header;
+  CaseValues case_values;
+
+  bool utf8_text = false;  // report files show code page 437 as UTF-8
+
+  std::vector<std::string> echo_log;  // records of 80 characters
+  bool quit = false;                  // the command loop ends after this command
+
+  std::filesystem::path resolve(const std::filesystem::path& name) const;
+};
+
+// Writes program text to the screen (through the character table).
+void console_write(Session& session, std::string_view text);
+// Writes program text to the report destination.
+void report_write(Session& session, std::string_view text);
+// Applies an output template and writes the record(s) to the screen or the report destination.
+void console_template(Session& session, std::string_view tmpl, const TemplateItems& items = {});
+void report_template(Session& session, std::string_view tmpl, const TemplateItems& items = {});
+
+}  // namespace korvel

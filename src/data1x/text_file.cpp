@@ -1,0 +1,86 @@
+// Text files: line reading, writing, and the pipe to a printing command.
+#include "data1x/text_file.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace korvel {
+
+bool TextReader::open(const std::filesystem::path& path) {
+  close();
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ != nullptr) path_ = path;
+  return file_ != nullptr;
+}
+
+std::optional<std::string> TextReader::read_line() {
+  if (file_ == nullptr) return std::nullopt;
+  std::string line;
+  int c = 0;
+  while ((c = std::getc(file_)) != EOF && c != '\n') line += static_cast<char>(c);
+  if (c == EOF && line.empty()) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+void TextReader::close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  path_.clear();
+}
+
+bool TextWriter::open(const std::filesystem::path& path, bool append) {
+  close();
+  failed_ = false;
+  file_ = std::fopen(path.c_str(), append ? "ab" : "wb");
+  if (file_ != nullptr) path_ = path;
+  return file_ != nullptr;
+}
+
+bool TextWriter::open_pipe(const char* command) {
+  close();
+  failed_ = false;
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  char* argv[] = {const_cast<char*>(command), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, command, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[0]);
+  if (rc != 0) {
+    ::close(fds[1]);
+    return false;
+  }
+  file_ = fdopen(fds[1], "wb");
+  child_ = pid;
+  path_ = command;
+  return file_ != nullptr;
+}
+
+void TextWriter::write(std::string_view text) {
+  if (file_ == nullptr || text.empty()) return;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+}
+
+bool TextWriter::close() {
+  if (file_ == nullptr) return !failed_;
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  if (child_ > 0) {
+    int status = 0;
+    waitpid(child_, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed_ = true;
+    child_ = -1;
+  }
+  path_.clear();
+  return !failed_;
+}
+
+}  // namespace korvel

@@ -1,0 +1,60 @@
+// Text files of the program: command files, companion files, reports, the text copy and the
+// printer. Lines are read whole (a trailing carriage return is dropped) and written with '\n'.
+//
+// Exports: TextReader, TextWriter.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvel {
+
+// Reads an existing text file line by line.
+class TextReader {
+ public:
+  TextReader() = default;
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  ~TextReader() { close(); }
+
+  bool open(const std::filesystem::path& path);
+  bool is_open() const { return file_ != nullptr; }
+  // The next line without its line end; nullopt at the end of the file.
+  std::optional<std::string> read_line();
+  void close();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::filesystem::path path_;
+};
+
+// Writes a text file, or feeds a printing command through a pipe.
+class TextWriter {
+ public:
+  TextWriter() = default;
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  ~TextWriter() { close(); }
+
+  // Creates (or truncates) the file; append keeps what it holds.
+  bool open(const std::filesystem::path& path, bool append = false);
+  // Starts `command` (found on PATH, run without a shell) with its standard input as this file.
+  bool open_pipe(const char* command);
+  bool is_open() const { return file_ != nullptr; }
+  void write(std::string_view text);
+  // False when any write or the close failed.
+  bool close();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int child_ = -1;  // process id of the printing command
+  bool failed_ = false;
+  std::filesystem::path path_;
+};
+
+}  // namespace korvel

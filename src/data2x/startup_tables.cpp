@@ -1,0 +1,19 @@
+// Start values of the session's tables.
+#include "data2x/startup_tables.h"
+
+#include "data1x/session.h"
+
+namespace korvel {
+
+void startup_tables(Session& session) {
+  session.characters = CharacterTable();
+  session.drawing = DrawingSet();
+  session.terminal_definition = TerminalDefinition();
+  session.menu.fill(std::string(10, ' '));
+  session.run = RunState();
+  session.sentence = SentenceState();
+  session.echo_log.clear();
+  session.quit = false;
+}
+
+}  // namespace korvel
