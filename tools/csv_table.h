@@ -1,0 +1,79 @@
+// CSV tables and their conversion to and from data files, for the companion program
+// korvel-csv.
+//
+// CSV text follows RFC 4180: fields separated by commas, a field in double quotes may hold
+// commas, line ends and doubled quotes. Lines end with LF, CR LF or CR; an empty line is
+// skipped. The first line holds the column headings, which are made into variable names.
+//
+// Exports: CsvTable, parse_csv, csv_line, ColumnName, make_variable_name, name_field,
+// export_number, import_table, import_csv_file, export_data_file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvel {
+
+struct CsvTable {
+  std::vector<std::string> header;             // the fields of the heading line
+  std::vector<std::vector<std::string>> rows;  // the later lines, each as wide as the header
+  std::vector<int> row_lines;                  // the line each row starts on, for messages
+};
+
+// Parses CSV text into table; false with a message naming the line when a quote is not
+// closed, characters follow a closing quote, a row's width differs from the heading line's,
+// or the text holds no line at all. A UTF-8 byte order mark at the start is dropped.
+bool parse_csv(std::string_view text, CsvTable& table, std::string& error);
+
+// One CSV line ending in "\n": the fields joined by commas, a field quoted when it holds a
+// comma, a quote or a line end. A lone empty field is written "" so the line is not empty.
+std::string csv_line(const std::vector<std::string>& fields);
+
+// A variable name made from a column heading.
+struct ColumnName {
+  std::string name;            // 1 to 8 characters: capital letters, digits and "_"
+  int subscript = 0;           // 1-99 for a heading NAME(n), 0 otherwise
+  bool marked_string = false;  // the heading ended in "$"
+};
+
+// Makes a name from a heading: letters are capitalised, runs of other characters become one
+// "_" between kept characters, a leading digit gets a "V" in front, the name is cut to 8.
+// A trailing "$" marks a string column; a trailing "(n)" with n in 1-99 is kept as a
+// subscript. False with a message when nothing of the heading makes a name.
+bool make_variable_name(std::string_view heading, ColumnName& column, std::string& error);
+
+// The 12-character name field: the name right-aligned in positions 1-8, then "$" for a string
+// variable or "(n)" for a subscripted one.
+std::string name_field(const ColumnName& column, bool is_string);
+
+// A value as written to CSV: empty for MISSING, otherwise the shortest text that reads back
+// to the same value in the file's precision (1 single, 2 double); integers have no point.
+std::string export_number(double value, std::int16_t precision);
+
+// Writes table as a data file at target (precision 1 or 2): format marker, end of comments,
+// header, names and one case per row. A column is a string variable when its heading ends in
+// "$" or a cell holds something other than a number, an empty cell or "."; empty cells and
+// "." are missing numbers. Strings longer than 12 characters are cut (one warning per
+// column). False with a message, and target untouched, on a heading that makes no name, two
+// headings making the same name, more than 50 columns, a number out of range or a file that
+// cannot be written.
+bool import_table(const CsvTable& table, std::int16_t precision,
+                  const std::filesystem::path& target, std::vector<std::string>& warnings,
+                  std::string& error);
+
+// Reads a CSV file and imports it as above.
+bool import_csv_file(const std::filesystem::path& source, const std::filesystem::path& target,
+                     std::int16_t precision, std::vector<std::string>& warnings,
+                     std::string& error);
+
+// Writes the data file source as CSV at target: a heading line of names (NAME$ for a string
+// variable), then one line per case, missing values as empty cells and strings without their
+// trailing blanks. False with a message, and target untouched, when source is not a readable
+// data file, is damaged, or target cannot be written.
+bool export_data_file(const std::filesystem::path& source, const std::filesystem::path& target,
+                      std::string& error);
+
+}  // namespace korvel

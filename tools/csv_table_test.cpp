@@ -1,0 +1,319 @@
+// Tests of the CSV companion: parsing, name making, number text, and conversions between CSV
+// tables and data files in both directions.
+#include "csv_table.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data1x/case_io.h"
+#include "data1x/number_format.h"
+
+namespace korvel {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+TEST(ParseCsv, ReadsFieldsLinesAndQuotes) {
+  struct Case {
+    const char* what;
+    std::string_view text;
+    std::vector<std::string> header;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {"plain", "A,B\n1,2\n", {"A", "B"}, {{"1", "2"}}},
+      {"no final line end", "A,B\n1,2", {"A", "B"}, {{"1", "2"}}},
+      {"CR LF line ends", "A,B\r\n1,2\r\n3,4\r\n", {"A", "B"}, {{"1", "2"}, {"3", "4"}}},
+      {"lone CR line ends", "A,B\r1,2\r", {"A", "B"}, {{"1", "2"}}},
+      {"empty fields", "A,B,C\n,,\n", {"A", "B", "C"}, {{"", "", ""}}},
+      {"empty lines skipped", "\nA\n\n1\n\n\n2\n", {"A"}, {{"1"}, {"2"}}},
+      {"quoted empty field", "A\n\"\"\n", {"A"}, {{""}}},
+      {"comma inside quotes", "A,B\n\"x,y\",2\n", {"A", "B"}, {{"x,y", "2"}}},
+      {"doubled quotes", "A\n\"say \"\"hi\"\"\"\n", {"A"}, {{"say \"hi\""}}},
+      {"line end inside quotes", "A,B\n\"two\nlines\",3\n", {"A", "B"}, {{"two\nlines", "3"}}},
+      {"quote inside an unquoted field is kept", "A\n5\"\n", {"A"}, {{"5\""}}},
+      {"blanks kept", "A, B \n 1 ,x\n", {"A", " B "}, {{" 1 ", "x"}}},
+      {"byte order mark dropped", "\xEF\xBB\xBFID\n7\n", {"ID"}, {{"7"}}},
+      {"heading only", "A,B\n", {"A", "B"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CsvTable table;
+    std::string error;
+    ASSERT_TRUE(parse_csv(c.text, table, error)) << error;
+    EXPECT_EQ(table.header, c.header);
+    EXPECT_EQ(table.rows, c.rows);
+  }
+}
+
+// Row line numbers count the line ends inside quoted fields.
+TEST(ParseCsv, RowLinesCountQuotedLineEnds) {
+  CsvTable table;
+  std::string error;
+  ASSERT_TRUE(parse_csv("A\n\"a\nb\r\nc\"\n\nx\n", table, error));
+  EXPECT_EQ(table.row_lines, (std::vector<int>{2, 6}));
+}
+
+TEST(ParseCsv, RefusesMalformedText) {
+  struct Case {
+    const char* what;
+    std::string_view text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"quote not closed", "A,B\n1,2\n\"open,3\n4,5\n", "line 3: a quoted field is not closed"},
+      {"text after a closing quote", "A\n\"x\"y\n", "line 2: characters follow a closing quote"},
+      {"row too wide", "A,B\n1,2\n1,2,3\n", "line 3: the line has 3 fields, the heading line 2"},
+      {"row too narrow", "A,B\n1\n", "line 2: the line has 1 fields, the heading line 2"},
+      {"empty text", "", "the file holds no heading line"},
+      {"only line ends", "\n\r\n\n", "the file holds no heading line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CsvTable table;
+    std::string error;
+    EXPECT_FALSE(parse_csv(c.text, table, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(CsvLine, QuotesOnlyWhenNeeded) {
+  EXPECT_EQ(csv_line({"a", "", "b c"}), "a,,b c\n");
+  EXPECT_EQ(csv_line({"x,y", "say \"hi\"", "two\nlines"}),
+            "\"x,y\",\"say \"\"hi\"\"\",\"two\nlines\"\n");
+  EXPECT_EQ(csv_line({""}), "\"\"\n");  // a lone empty field must not make an empty line
+}
+
+TEST(MakeVariableName, MakesValidNames) {
+  struct Case {
+    std::string_view heading;
+    std::string field_if_numeric;  // the name field of a numeric column
+    bool marked_string;
+  };
+  const Case cases[] = {
+      {"age", "     AGE    ", false},
+      {"  Score 1 ", " SCORE_1    ", false},
+      {"income ($)", "  INCOME    ", false},
+      {"a--b..c", "   A_B_C    ", false},
+      {"VeryLongHeading", "VERYLONG    ", false},
+      {"2nd", "    V2ND    ", false},
+      {"first_name", "FIRST_NA    ", false},
+      {"REGION$", "  REGION    ", true},
+      {"b $", "       B    ", true},
+      {"X(2)", "       X(2) ", false},
+      {"score(12)", "   SCORE(12)", false},
+      {"X(123)", "   X_123    ", false},  // three digits are no subscript
+      {"X(0)", "     X_0    ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    ColumnName column;
+    std::string error;
+    ASSERT_TRUE(make_variable_name(c.heading, column, error));
+    EXPECT_EQ(name_field(column, false), c.field_if_numeric);
+    EXPECT_EQ(column.marked_string, c.marked_string);
+  }
+  ColumnName column;
+  std::string error;
+  for (std::string_view empty : {"", "   ", "$", "(%)", "é"}) {
+    SCOPED_TRACE(empty);
+    EXPECT_FALSE(make_variable_name(empty, column, error));
+  }
+  ASSERT_TRUE(make_variable_name("city", column, error));
+  EXPECT_EQ(name_field(column, true), "    CITY$   ");
+}
+
+TEST(ExportNumber, ShortestTextThatReadsBack) {
+  struct Case {
+    double value;
+    std::int16_t precision;
+    std::string text;
+  };
+  const Case cases[] = {
+      {MISSING, 2, ""},        {MISSING, 1, ""},
+      {3.0, 2, "3"},           {-42.0, 1, "-42"},
+      {100000.0, 2, "100000"}, {123456789012.0, 2, "123456789012"},
+      {0.1, 2, "0.1"},         {static_cast<float>(0.1), 1, "0.1"},
+      {-0.25, 2, "-0.25"},     {1e20, 2, "1e+20"},
+      {1.5e-7, 2, "1.5e-07"},  {123456.5, 2, "123456.5"},
+      {0.0, 2, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(export_number(c.value, c.precision), c.text);
+  }
+  // Awkward doubles come back bit for bit.
+  for (double value :
+       {1.0 / 3.0, 2.0 / 3.0 * 1e-300, 1e308 / 7.0, 0.1 + 0.2, -1.0e36 * 1.0000001}) {
+    std::string text = export_number(value, 2);
+    double back = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    EXPECT_EQ(back, value) << text;
+  }
+}
+
+// A temporary folder for the conversions between files.
+class CsvFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("korvel-csv-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path file(const std::string& name) const { return folder_ / name; }
+
+  static void write_text(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+
+  static std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  std::size_t folder_size() const {
+    auto entries = std::filesystem::directory_iterator(folder_);
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+  }
+
+  std::filesystem::path folder_;
+};
+
+// Import then export gives the same table back, in either precision, and the data file in
+// between holds the right variables and values.
+TEST_F(CsvFileTest, ImportThenExportGivesSameTable) {
+  const std::string table =
+      "ID,REGION$,SCORE,CODE$,X(2)\n"
+      "1,North,12.5,007,3\n"
+      "2,\"South, east\",,12,-0.25\n"
+      "3,\"a \"\"q\"\"\",1e+20,,\n"
+      "4,\"two\nlines\",-7,x,100000\n";
+  for (std::int16_t precision : {std::int16_t{1}, std::int16_t{2}}) {
+    SCOPED_TRACE(precision);
+    write_text(file("in.csv"), table);
+    std::vector<std::string> warnings;
+    std::string error;
+    ASSERT_TRUE(import_csv_file(file("in.csv"), file("T.PRX"), precision, warnings, error))
+        << error;
+    EXPECT_TRUE(warnings.empty());
+
+    RecordReader reader;
+    ASSERT_TRUE(reader.open(file("T.PRX")));
+    DataFileHeader header;
+    ASSERT_EQ(read_file_header(reader, header), HeaderStatus::Ok);
+    EXPECT_EQ(header.file_precision, precision);
+    EXPECT_EQ(header.names,
+              (std::vector<std::string>{"      ID    ", "  REGION$   ", "   SCORE    ",
+                                        "    CODE$   ", "       X(2) "}));
+    CaseValues values;
+    ASSERT_TRUE(read_case(reader, header, values));
+    ASSERT_TRUE(read_case(reader, header, values));
+    EXPECT_EQ(values.strings[1], "South, east ");
+    EXPECT_EQ(values.numeric[2], MISSING);
+    EXPECT_EQ(values.strings[3], "12          ");
+
+    ASSERT_TRUE(export_data_file(file("T.PRX"), file("out.csv"), error)) << error;
+    EXPECT_EQ(read_text(file("out.csv")), table);
+    EXPECT_EQ(folder_size(), 3u);
+  }
+}
+
+TEST_F(CsvFileTest, LongStringsAreCutWithWarning) {
+  write_text(file("in.csv"), "NAME,N\nabcdefghijklmnop,1\nshort,2\nqrstuvwxyz0123,3\n");
+  std::vector<std::string> warnings;
+  std::string error;
+  ASSERT_TRUE(import_csv_file(file("in.csv"), file("T.PRX"), 2, warnings, error)) << error;
+  EXPECT_EQ(warnings, std::vector<std::string>{"column NAME$: 2 value(s) cut to 12 characters"});
+  ASSERT_TRUE(export_data_file(file("T.PRX"), file("out.csv"), error)) << error;
+  EXPECT_EQ(read_text(file("out.csv")), "NAME$,N\nabcdefghijkl,1\nshort,2\nqrstuvwxyz01,3\n");
+}
+
+// Tables that cannot become a data file; the file already at the target stays as it was.
+TEST_F(CsvFileTest, ImportRefusesBadTables) {
+  std::string wide;
+  for (int k = 1; k <= 51; ++k) wide += (k > 1 ? ",V" : "V") + std::to_string(k);
+  struct Case {
+    const char* what;
+    std::string text;
+    std::int16_t precision;
+    std::string error;  // the message after "in.csv, " for parse errors
+  };
+  const Case cases[] = {
+      {"two headings make one name", "Score 1,SCORE_1\n1,2\n", 2,
+       "columns 1 and 2 both make the name SCORE_1"},
+      {"names equal after the cut", "abcdefghij,ABCDEFGHxx\n1,2\n", 2,
+       "columns 1 and 2 both make the name ABCDEFGH"},
+      {"empty heading", "A,,C\n1,2,3\n", 2, "column 2 (\"\"): the heading makes no variable name"},
+      {"51 columns", wide + "\n", 2,
+       "the table has 51 columns; a data file holds at most 50 variables"},
+      {"quote not closed", "A,B\n\"1,2\n", 2, "in.csv, line 2: a quoted field is not closed"},
+      {"ragged row", "A,B\n1,2\n3\n", 2,
+       "in.csv, line 3: the line has 1 fields, the heading line 2"},
+      {"subscripted string column", "X(1)\nabc\n", 2,
+       "column 1 (\"X(1)\"): a subscripted name cannot hold strings"},
+      {"number out of range", "A\n1\n1e999\n", 2,
+       "line 3: the number 1e999 in column A is out of range"},
+      {"too large for single precision", "A\n1e39\n", 1,
+       "line 2: the number 1e39 in column A is out of range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_text(file("T.PRX"), "old contents");
+    write_text(file("in.csv"), c.text);
+    std::vector<std::string> warnings;
+    std::string error;
+    EXPECT_FALSE(import_csv_file(file("in.csv"), file("T.PRX"), c.precision, warnings, error));
+    EXPECT_EQ(error.substr(error.find("in.csv") == std::string::npos ? 0 : error.find("in.csv")),
+              c.error);
+    EXPECT_EQ(read_text(file("T.PRX")), "old contents");
+    EXPECT_EQ(folder_size(), 2u);
+  }
+}
+
+TEST_F(CsvFileTest, ExportRefusesBadDataFiles) {
+  struct Case {
+    const char* what;
+    std::string bytes;  // empty: no file at all
+    std::string error_start;
+  };
+  // A one-variable file: 4B, the header 1, 1, 2 (8 bytes), the name X (14 bytes), then the case
+  // records of 10 bytes each, so the first byte after one case is at offset 33.
+  const std::string head =
+      std::string("\x4B\x06\x01\x00\x01\x00\x02\x00\x06", 9) + "\x0C       X    \x0C";
+  const std::string one = std::string("\x08\0\0\0\0\0\0\xF0\x3F\x08", 10);
+  const Case cases[] = {
+      {"no such file", "", "cannot open "},
+      {"not a data file", "ID,X\n1,2\n", "not a data file"},
+      {"header cut short", head.substr(0, 12), "not a readable data file"},
+      {"damaged after a case", head + one + "\xC0", "damaged at byte 33 (bad length byte)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file("IN.PRX"));
+    if (!c.bytes.empty()) write_text(file("IN.PRX"), c.bytes);
+    write_text(file("out.csv"), "old");
+    std::string error;
+    EXPECT_FALSE(export_data_file(file("IN.PRX"), file("out.csv"), error));
+    EXPECT_NE(error.find(c.error_start), std::string::npos) << error;
+    EXPECT_EQ(read_text(file("out.csv")), "old");
+  }
+  // The same file cut at a record boundary (never closed) is exported whole.
+  write_text(file("IN.PRX"), head + one + one);
+  std::string error;
+  ASSERT_TRUE(export_data_file(file("IN.PRX"), file("out.csv"), error)) << error;
+  EXPECT_EQ(read_text(file("out.csv")), "X\n1\n1\n");
+}
+
+}  // namespace
+}  // namespace korvel
