@@ -36,9 +36,10 @@ double power_of_ten(int exponent) {
   return result;
 }
 
-// The integer part of log10(a), truncated toward zero (a is finite and positive).
+// The integer part of log10(a), truncated toward zero (a is positive). Held to +-400 so that a
+// sum rounded up past the largest double still gives a power of ten ("**" as its exponent).
 int truncated_log10(double a) {
-  return static_cast<int>(std::trunc(std::log10(a)));
+  return static_cast<int>(std::trunc(std::clamp(std::log10(a), -400.0, 400.0)));
 }
 
 // One field under construction: positions 1..width, writes outside the field are dropped.

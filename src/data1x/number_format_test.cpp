@@ -66,6 +66,7 @@ TEST(FormatNumber, Fields) {
       // Exponents that do not fit two positions.
       {1.0e150, 12, 3, false, " .100000E+**"},
       {-1.0e-150, 12, 3, true, "-.100000E-**"},
+      {-1.79e308, 13, -1, false, "-.1790000E+**"},
       // Widths too small for the exponent form.
       {123456.0, 5, 2, false, "*****"},
       {1.0e300, 1, -1, false, "*"},
