@@ -129,6 +129,7 @@ std::optional<std::string> ScriptedTerminal::read_line() {
   if (lines_.empty()) return std::nullopt;
   std::string line = std::move(lines_.front());
   lines_.pop_front();
+  screen_ += line + '\n';  // what the user types is echoed, as a terminal does
   return line;
 }
 

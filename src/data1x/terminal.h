@@ -42,7 +42,8 @@ class StdioTerminal : public Terminal {
   bool utf8_;
 };
 
-// Keyboard lines fixed in advance; what is written is kept in screen().
+// Keyboard lines fixed in advance; what is written, and the lines as they are typed, are kept
+// in screen().
 class ScriptedTerminal : public Terminal {
  public:
   explicit ScriptedTerminal(std::vector<std::string> lines = {});

@@ -98,7 +98,10 @@ void CharacterTable::finish() {
 
 std::string CharacterTable::to_external(std::string_view text) const {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(entries_[static_cast<unsigned char>(c)]);
+  for (char& c : out) {
+    // A line end is the end of a record, not a character of the table.
+    if (c != '\n') c = static_cast<char>(entries_[static_cast<unsigned char>(c)]);
+  }
   return out;
 }
 

@@ -117,7 +117,7 @@ void show_banner(Session& session) {
   TemplateItems top;
   top.text(short_bar).text(bar);
   for (const char* letters : kBannerLetters) top.text(std::string("# ") + letters + " #");
-  report_template(session, " (/19X,A/9X,A/5(9X,A/))", top);
+  report_template(session, " (/19X,A/9X,A/(9X,A))", top);
   report_template(session, " (9X,A/19X,A//' A Personal Version of PRAXON')",
                   TemplateItems().text(bar).text(short_bar));
   move_cursor(session, 1, 24);

@@ -1,0 +1,61 @@
+// Test support: a temporary folder with the companion files, a data-file builder and a session
+// runner that plays keyboard lines into a whole run of the program.
+//
+// Exports: TempFolder, Cell, write_data_file, SessionRunner, strip_controls.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace korvel::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  void write(std::string_view name, std::string_view content) const;
+  std::string read(std::string_view name) const;
+  bool exists(std::string_view name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// One value of a case: a number (MISSING for a missing value) or a string.
+using Cell = std::variant<double, std::string>;
+
+// Writes a data file with the program's own writer. Names are plain ("AGE"), a trailing "$"
+// makes a string variable ("REGION$"). Precision 1 is single, 2 double.
+void write_data_file(const std::filesystem::path& path, const std::vector<std::string>& names,
+                     const std::vector<std::vector<Cell>>& rows, int precision = 2);
+
+// The screen text with the terminal's control sequences (escape, "[", parameters, a letter)
+// removed.
+std::string strip_controls(std::string_view screen);
+
+// Runs whole sessions in a temporary folder that holds the companion files.
+class SessionRunner {
+ public:
+  SessionRunner();
+  const TempFolder& folder() const { return folder_; }
+  // Runs the program with these keyboard lines (the first answers the banner); returns the
+  // screen with control sequences removed. exit_status() gives the program's status.
+  std::string run(const std::vector<std::string>& lines);
+  // The screen of the last run, as written (control sequences included).
+  const std::string& raw_screen() const { return raw_; }
+  int exit_status() const { return status_; }
+
+ private:
+  TempFolder folder_;
+  std::string raw_;
+  int status_ = 0;
+};
+
+}  // namespace korvel::testing
