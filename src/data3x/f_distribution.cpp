@@ -1,0 +1,173 @@
+// The upper tail of the F distribution, which also gives every two-tailed t probability:
+// P(|T| >= |t|) on df degrees of freedom is f_upper_tail(t^2, 1, df).
+//
+// Exports f_upper_tail (declared in data3x/probability.h).
+//
+// Guards, in order: m < 1 or n < 1 gives 1; f <= 0 gives 1; m + n > 20000 gives 1.0E-15;
+// f > 650000 gives 1.0E-15. Otherwise, with FA = f m rounded to a 32-bit real,
+// X = n / (n + FA) and Y = 1 - X (Y = 0 gives 1), the exact finite sums of the incomplete
+// beta function:
+//   (a) m even, m <= 9999     X^(n/2) (1 + S), S a sum of m/2 - 1 terms in Y
+//   (b) n even, n <= 9999     1 - Y^(m/2) (1 + S), S a sum of n/2 - 1 terms in X
+//   (c) m + n <= 9999         both odd: 1 + 2 (SB - SA) / pi, SA and SB the trigonometric
+//                             series in theta = atan(sqrt(FA / n))
+//   (d) otherwise             the cube-root normal approximation on the large degrees of freedom
+// In (a) and (b) a sum that reaches 1.0E35 gives 1 for f < 1 and 1.0E-15 otherwise, and a
+// power beyond e^+-H (H = ln 1.0E35) is taken as 0. In (c) the sum SB has no such exit: for
+// large odd m and n (m = n = 1501 from f = 1.9, m = n = 2001 from f = 1.05) it passes the
+// range of a 64-bit real and the result clamps to 1. Results of (a) to (d) are clamped into
+// [0, 1]; 1.0E-15 stands for a probability beyond any printed precision.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "data3x/probability.h"
+
+namespace korvel {
+namespace {
+
+// ln(1.0E35): the largest exponent allowed into an exponential.
+constexpr double kH = 80.5904782547916;
+// The result that stands for a probability beyond any printed precision.
+constexpr double kNegligible = 1.0E-15;
+// A sum this large has overflowed for practical purposes.
+constexpr double kOverflow = 1.0E35;
+constexpr int kMaxTotalDf = 20000;
+constexpr double kMaxF = 650000.0;
+// Largest degrees of freedom handled by the exact sums.
+constexpr int kMaxExactDf = 9999;
+
+// The quantities shared by the regimes.
+struct Beta {
+  double f;
+  int m;
+  int n;
+  double fa;  // f * m, holding only the precision of a 32-bit real
+  double x;   // n / (n + fa)
+  double y;   // 1 - x
+  double nn;  // m + n - 2, stepped down by the sums
+};
+
+// Result of a sum of (a) or (b) that reached 1.0E35.
+double overflow_result(double f) {
+  return f < 1.0 ? 1.0 : kNegligible;
+}
+
+// (a) m even: X^(n/2) (1 + S).
+double even_numerator(Beta& b) {
+  double s = 0.0;
+  double aa = b.m;
+  for (int k = 2; k <= b.m - 2; k += 2) {
+    aa -= 2.0;
+    b.nn -= 2.0;
+    s = (b.y * b.nn / aa) * (1.0 + s);
+    if (s >= kOverflow) return overflow_result(b.f);
+  }
+  const double t = b.n / 2.0 * std::log(b.x);
+  if (std::fabs(t) > kH) return 0.0;
+  return (1.0 + s) * std::exp(t);
+}
+
+// (b) n even: 1 - Y^(m/2) (1 + S).
+double even_denominator(Beta& b) {
+  double s = 0.0;
+  double aa = b.n;
+  for (int k = 2; k <= b.n - 2; k += 2) {
+    aa -= 2.0;
+    b.nn -= 2.0;
+    s = (b.x * b.nn / aa) * (1.0 + s);
+    if (s >= kOverflow) return overflow_result(b.f);
+  }
+  const double t = b.m / 2.0 * std::log(b.y);
+  if (std::fabs(t) > kH) return 1.0;
+  return 1.0 - (1.0 + s) * std::exp(t);
+}
+
+// SA of (c): (2 / pi) SA is the t distribution's P(|T| <= sqrt(FA / n)) on n degrees of freedom.
+double odd_sa(const Beta& b, double w, double theta) {
+  if (b.n == 1) return theta;
+  double sa = 0.0;
+  double aa = b.n;
+  for (int k = 2; k <= b.n - 3; k += 2) {
+    aa -= 2.0;
+    sa = ((aa - 1.0) * b.x / aa) * (1.0 + sa);
+  }
+  return (1.0 + sa) * b.x * w + theta;
+}
+
+// SB of (c): the correction for m > 1 numerator degrees of freedom.
+double odd_sb(Beta& b, double w) {
+  if (b.m == 1) return 0.0;
+  const double y_prime = b.fa / (b.fa + b.n);
+  double sb = 0.0;
+  double aa = b.m;
+  for (int k = 2; k <= b.m - 3; k += 2) {
+    aa -= 2.0;
+    b.nn -= 2.0;
+    sb = (y_prime * b.nn / aa) * (1.0 + sb);
+  }
+  sb = (1.0 + sb) * w * b.x;
+  if (b.n > 1) {
+    // The factor X^((n-1)/2) Gamma((n+1)/2) Gamma(1/2) / Gamma(n/2), with a 32-bit counter h.
+    float h = 1.0f;
+    for (int l = 1; l <= b.n / 2; ++l) {
+      sb = static_cast<double>(h) * sb * b.x / static_cast<double>(h - 0.5f);
+      h += 1.0f;
+    }
+  }
+  return sb;
+}
+
+// (c) m and n both odd: 1 + 2 (SB - SA) / pi.
+double both_odd(Beta& b) {
+  const double w = std::sqrt(b.fa / b.n);
+  const double theta = std::atan(w);
+  const double sa = odd_sa(b, w, theta);
+  const double sb = odd_sb(b, w);
+  return 1.0 + 2.0 * (sb - sa) / std::numbers::pi;
+}
+
+// (d) large degrees of freedom: the cube roots of the two chi-square variates are taken as
+// normal.
+double large_df(const Beta& b) {
+  const double a_prime = 2.0 / (9.0 * b.m);
+  const double b_prime = 2.0 / (9.0 * b.n);
+  const double z = std::log(b.f) / 3.0;
+  if (z > kH) return kNegligible;
+  if (z < -kH) return 1.0;
+  const double c = std::exp(z);
+  const double u = ((1.0 - b_prime) * c - 1.0 + a_prime) / std::sqrt(b_prime * c * c + a_prime);
+  return normal_upper_tail(u);
+}
+
+}  // namespace
+
+// P(F(m, n) >= f).
+double f_upper_tail(double f, std::int16_t m, std::int16_t n) {
+  if (m < 1 || n < 1) return 1.0;
+  if (f <= 0.0) return 1.0;
+  if (m + n > kMaxTotalDf) return kNegligible;
+  if (f > kMaxF) return kNegligible;
+
+  // f * m is rounded to a 32-bit real; X, Y and the series of (c) are formed from that value.
+  const float fa = static_cast<float>(f * m);
+  Beta b{f, m, n, static_cast<double>(fa), 0.0, 0.0, static_cast<double>(m + n - 2)};
+  b.x = n / (n + b.fa);
+  b.y = 1.0 - b.x;
+  if (b.y == 0.0) return 1.0;
+
+  double result;
+  if (m % 2 == 0 && m <= kMaxExactDf) {
+    result = even_numerator(b);
+  } else if (n % 2 == 0 && n <= kMaxExactDf) {
+    result = even_denominator(b);
+  } else if (m + n <= kMaxExactDf) {
+    result = both_odd(b);
+  } else {
+    result = large_df(b);
+  }
+  return std::clamp(result, 0.0, 1.0);
+}
+
+}  // namespace korvel
