@@ -2,6 +2,7 @@
 // commands.
 #include "data1x/command_loop.h"
 
+#include "data1x/data_commands.h"
 #include "data1x/file_naming.h"
 #include "data1x/loop_commands.h"
 #include "data1x/messages.h"
@@ -29,16 +30,16 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {3, "BO", M, nullptr, E},           // box plot
     {4, "ST", M, nullptr, E},           // stem-and-leaf display (third letter E)
     {5, "  ", 0, nullptr, E},
-    {6, "US", W, nullptr, E},           // USE a data file
-    {7, "SA", W, nullptr, L},           // SAVE: name the output data file
+    {6, "US", W, use_command, E},
+    {7, "SA", W, save_command, L},
     {8, "  ", 0, nullptr, E},
-    {9, "PU", W | I, nullptr, L},       // text copy of the input data file
+    {9, "PU", W | I, text_copy_command, L},
     {10, "TT", I | C, nullptr, E},      // t-tests
     {11, "ST", I, nullptr, E},          // descriptive statistics
     {12, "TA", I | M, nullptr, E},      // cross-tabulation
     {13, "SO", W | O | I, nullptr, E},  // sort
     {14, "RA", O | I, nullptr, E},      // rank
-    {15, "WE", 0, nullptr, L},          // weight variable
+    {15, "WE", 0, weight_command, L},
     {16, "PE", I, nullptr, E},          // correlation matrix
     {17, "SU", W | C, submit_command_file, Then::LoopWhenDemo},
     {18, "OU", W, route_output, L},
@@ -54,26 +55,20 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {28, "ME", W, menu_switch, L},
     {29, "  ", 0, nullptr, E},
     {30, "  ", 0, nullptr, E},
-    {31, "ED", C, nullptr, E},          // data editor
+    {31, "ED", C, editor_command, E},
     {32, "CA", W, nullptr, L},          // categorical model variables
     {33, "MO", W, nullptr, L},          // state a model
     {34, "ES", C, nullptr, E},          // estimate the model
     {35, "QU", 0, quit_command, Then::Quit},
     {36, "  ", 0, nullptr, E},
     {37, "  ", 0, nullptr, E},
-    {38, "TP", I, nullptr, E},          // time-series sequence plot
+    {38, "TP", I, series_command, E},
     {39, "IN", C, nullptr, E},          // tutorial pager
     {40, "PR", 0, help_topic_40, E},
     {41, "DE", 0, demo_command, Then::LoopWhenDemo},
     {42, "CH", W, drawing_set_switch, L},
-    {43, "NA", I | C, nullptr, E},      // list the variables
+    {43, "NA", I | C, list_variables, E},
 }};
-
-// A command whose procedure this version does not have: say so and drop the rest of its line.
-void not_available(Session& session) {
-  console_template(session, " (/' THIS COMMAND IS NOT AVAILABLE IN THIS VERSION.')");
-  session.sentence.position = std::max(session.sentence.position, LINE_COLUMNS);
-}
 
 bool uses_no_data(int code) { return code == 7 || (code >= 17 && code <= 22) || code == 28; }
 
@@ -97,7 +92,7 @@ void dispatch(Session& session, const CommandRow& row) {
   if (row.procedure != nullptr) {
     row.procedure(session);
   } else {
-    not_available(session);
+    command_not_available(session);
   }
   if ((row.checks & kMarkOutput) != 0) mark_report_output(session);
   switch (row.then) {
@@ -141,12 +136,22 @@ void loop_step(Session& session) {
     if (code < 32 || code > 34) run.model_data_ready = false;
     if (code != 38) run.series_data_ready = false;
   }
+  const bool model = code >= 32 && code <= 34;
+  if ((model && !run.model_data_ready) || (code == 38 && !run.series_data_ready)) {
+    prepare_data(session);
+    if (run.error_flag) return;
+  }
   dispatch(session, kCommands[static_cast<std::size_t>(code - 1)]);
 }
 
 }  // namespace
 
 const std::array<CommandRow, COMMAND_COUNT>& command_table() { return kCommands; }
+
+void command_not_available(Session& session) {
+  console_template(session, " (/' THIS COMMAND IS NOT AVAILABLE IN THIS VERSION.')");
+  session.sentence.position = std::max(session.sentence.position, LINE_COLUMNS);
+}
 
 void clear_for_report(Session& session) {
   const RunState& run = session.run;

@@ -2,7 +2,7 @@
 // keys, runs the checks of the command's row in the command table and calls its procedure.
 //
 // Exports: Procedure, Then, CommandRow, command_table, command_loop, reset_run_state,
-// end_of_command, clear_for_report, run_program.
+// end_of_command, clear_for_report, command_not_available, run_program.
 #pragma once
 
 #include <array>
@@ -53,6 +53,9 @@ void end_of_command(Session& session);
 
 // The *clear* step: clears the screen for a report typed at the menu screen or during the demo.
 void clear_for_report(Session& session);
+
+// Says that this version cannot carry out the command, and drops the rest of its line.
+void command_not_available(Session& session);
 
 // The whole program on a session: start-up, the command loop and the end-of-job listing.
 // Returns the process exit status (1 when a companion file is missing).

@@ -32,8 +32,12 @@ void report_write(Session& session, std::string_view text) {
     console_write(session, text);
     return;
   }
+  text_write(session, *writer, text);
+}
+
+void text_write(const Session& session, TextWriter& writer, std::string_view text) {
   const std::string shown = session.characters.to_external(text);
-  writer->write(session.utf8_text ? cp437_to_utf8(shown) : shown);
+  writer.write(session.utf8_text ? cp437_to_utf8(shown) : shown);
 }
 
 void console_template(Session& session, std::string_view tmpl, const TemplateItems& items) {

@@ -62,6 +62,7 @@ struct DataChannel {
   std::filesystem::path path;
   bool open_mark = false;
   bool header_written = false;  // a procedure has begun filling a SAVE file
+  std::int16_t precision = 2;   // of the file SAVE prepares: 1 single, 2 double
 };
 
 struct Session {
@@ -102,6 +103,8 @@ struct Session {
 void console_write(Session& session, std::string_view text);
 // Writes program text to the report destination.
 void report_write(Session& session, std::string_view text);
+// Writes program text to a text file (through the character table, as UTF-8 when asked).
+void text_write(const Session& session, TextWriter& writer, std::string_view text);
 // Applies an output template and writes the record(s) to the screen or the report destination.
 void console_template(Session& session, std::string_view tmpl, const TemplateItems& items = {});
 void report_template(Session& session, std::string_view tmpl, const TemplateItems& items = {});
