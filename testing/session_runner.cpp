@@ -1,11 +1,12 @@
 // Test support: temporary folders, data files and whole sessions.
 #include "testing/session_runner.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "data1x/case_io.h"
 #include "data1x/command_loop.h"
@@ -40,7 +41,9 @@ std::string TempFolder::read(std::string_view name) const {
   return text.str();
 }
 
-bool TempFolder::exists(std::string_view name) const { return fs::exists(path_ / name); }
+bool TempFolder::exists(std::string_view name) const {
+  return fs::exists(path_ / name);
+}
 
 void write_data_file(const fs::path& path, const std::vector<std::string>& names,
                      const std::vector<std::vector<Cell>>& rows, int precision) {

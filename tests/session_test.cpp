@@ -49,9 +49,9 @@ std::vector<std::string> plain_session(SessionRunner& runner, std::vector<std::s
 TEST(CommandLoop, UnknownWordShowsLineUpToItAndDropsTheRest) {
   SessionRunner runner;
   const auto lines = plain_session(runner, {"NO 'a' XYZ BAR", "NO 'after'", "QU"});
-  EXPECT_TRUE(has_lines(lines, {"", " a", "", "",
-                                " ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:",
-                                " NO 'a' XYZ", " >NO 'after'", "", " after"}));
+  EXPECT_TRUE(
+      has_lines(lines, {"", " a", "", "", " ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:",
+                        " NO 'a' XYZ", " >NO 'after'", "", " after"}));
   EXPECT_EQ(runner.exit_status(), 0);
 }
 
@@ -67,7 +67,9 @@ TEST(CommandLoop, DispatchChecksRaiseTheirMessages) {
     std::vector<std::string> expected;
   } cases[] = {
       // Only the first two letters count; ST alone is statistics, which needs a data file.
-      {"ST", {" ERROR: YOU ARE NOT READY TO READ DATA.", " BE SURE YOU HAVE CORRECTLY ENTERED USE SENTENCES."}},
+      {"ST",
+       {" ERROR: YOU ARE NOT READY TO READ DATA.",
+        " BE SURE YOU HAVE CORRECTLY ENTERED USE SENTENCES."}},
       {"STATISTICS A", {" ERROR: YOU ARE NOT READY TO READ DATA."}},
       {"SORT", {" ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:", " SORT"}},
       {"SORT A", {" ERROR: YOU MUST FIRST ENTER A SAVE COMMAND."}},
@@ -96,10 +98,10 @@ TEST(CommandFiles, ErrorAbandonsTheFileAndReturnsToTheKeyboard) {
   SessionRunner runner;
   runner.folder().write("JOB.CMD", "NO 'one'\nXYZ\nNO 'two'\n");
   const auto lines = plain_session(runner, {"SU JOB", "NO 'three'", "QU"});
-  EXPECT_TRUE(has_lines(lines, {"", " one", "", "",
-                                " ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:",
-                                " XYZ", " SOMETHING IS WRONG IN YOUR FILE.  RETURNING CONTROL TO KEYBOARD.",
-                                " >NO 'three'", "", " three"}));
+  EXPECT_TRUE(has_lines(
+      lines, {"", " one", "", "", " ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:", " XYZ",
+              " SOMETHING IS WRONG IN YOUR FILE.  RETURNING CONTROL TO KEYBOARD.", " >NO 'three'",
+              "", " three"}));
   EXPECT_FALSE(has_lines(lines, {" two"}));
   EXPECT_TRUE(has_lines(lines, {" INPUT STATEMENTS FOR THIS JOB:", "", "", "", " ME OFF", " SU JOB",
                                 " NO 'one'", " XYZ", " NO 'three'"}));
@@ -131,8 +133,8 @@ TEST(CommandFiles, DemoWithoutItsFileIsAMissingCommandFile) {
 TEST(FileNames, NamesAreAssembledAndCheckedBeforeOpening) {
   struct Case {
     const char* sentence;
-    const char* file;       // the command file that holds NO 'ran'
-    const char* message;    // the message expected instead, if any
+    const char* file;     // the command file that holds NO 'ran'
+    const char* message;  // the message expected instead, if any
   } cases[] = {
       {"SU JOB", "JOB.CMD", nullptr},
       {"SU = JOB", "JOB.CMD", nullptr},
@@ -179,8 +181,8 @@ TEST(FileNames, CommandFileCannotStartItself) {
 
 TEST(OutputRouting, ReportsGoToAFileAndBack) {
   SessionRunner runner;
-  const auto lines = plain_session(runner, {"OU RESULTS", "NO 'in the file'", "OU *",
-                                            "NO 'on the screen'", "QU"});
+  const auto lines =
+      plain_session(runner, {"OU RESULTS", "NO 'in the file'", "OU *", "NO 'on the screen'", "QU"});
   EXPECT_EQ(runner.folder().read("RESULTS.DAT"), "\n in the file\n");
   EXPECT_TRUE(has_lines(lines, {"", " on the screen"}));
   EXPECT_FALSE(has_lines(lines, {" in the file"}));
@@ -232,7 +234,7 @@ TEST(Help, TopicsFollowTheCommandCodes) {
     const char* command;
     const char* topic;
   } cases[] = {
-      {"HE", "TOPIC ZERO"},     {"HELP XYZ", "TOPIC ZERO"}, {"HELP ST", "TOPIC ELEVEN"},
+      {"HE", "TOPIC ZERO"},        {"HELP XYZ", "TOPIC ZERO"}, {"HELP ST", "TOPIC ELEVEN"},
       {"HELP STEM", "TOPIC FOUR"}, {"PR", "TOPIC FORTY"},
   };
   for (const Case& c : cases) {
@@ -242,7 +244,8 @@ TEST(Help, TopicsFollowTheCommandCodes) {
                           "@   0\nTOPIC ZERO\n@   4\nTOPIC FOUR\n@  11\nTOPIC ELEVEN\n"
                           "SECOND LINE\n@  40\nTOPIC FORTY\n@9999\n");
     const std::string screen = runner.run({"", "ME OFF", c.command, "QU"});
-    EXPECT_NE(screen.find(std::string("\n ") + c.topic + std::string(79 - std::strlen(c.topic), ' ') + "\n"),
+    EXPECT_NE(screen.find(std::string("\n ") + c.topic +
+                          std::string(79 - std::strlen(c.topic), ' ') + "\n"),
               std::string::npos);
     for (const char* other : {"TOPIC ZERO", "TOPIC FOUR", "TOPIC ELEVEN", "TOPIC FORTY"}) {
       if (std::string(other) != c.topic) {
@@ -274,8 +277,8 @@ TEST(Help, ShippedFileHasAReadableTopicForEveryCommand) {
     EXPECT_LE(line.size(), 79u) << line;
     ++length;
   }
-  for (int code : {0, 1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 24,
-                   25, 26, 27, 28, 31, 32, 33, 34, 35, 38, 39, 40, 41, 42, 43}) {
+  for (int code : {0,  1,  2,  3,  4,  6,  7,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                   21, 22, 24, 25, 26, 27, 28, 31, 32, 33, 34, 35, 38, 39, 40, 41, 42, 43}) {
     EXPECT_NE(std::find(topics.begin(), topics.end(), code), topics.end()) << code;
   }
 }
@@ -328,7 +331,8 @@ TEST(MenuScreen, PromptSitsOnTheCommandRowAndErrorsAreErasedAfterwards) {
   for (const char* row : {"\x1b[14;01H", "\x1b[17;01H"}) {
     EXPECT_NE(raw.find(row, error), std::string::npos) << row;
   }
-  EXPECT_NE(raw.find("\x1b[01;01H\x1b[7m KORVEL   A Personal Version of PRAXON"), std::string::npos);
+  EXPECT_NE(raw.find("\x1b[01;01H\x1b[7m KORVEL   A Personal Version of PRAXON"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@ namespace {
 // A line is ended once it holds more than this many characters (999 less a margin of 15).
 constexpr std::size_t kLineLimit = 984;
 
-bool left_out(const std::string& name) { return !name.empty() && name.back() == '?'; }
+bool left_out(const std::string& name) {
+  return !name.empty() && name.back() == '?';
+}
 
 }  // namespace
 

@@ -25,10 +25,10 @@ constexpr Then L = Then::Loop;
 
 // Code, key, checks, procedure, what follows. Blank keys can never be selected.
 constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
-    {1, "PL", W | M, nullptr, E},       // scatter plot
-    {2, "HI", M, nullptr, E},           // histogram
-    {3, "BO", M, nullptr, E},           // box plot
-    {4, "ST", M, nullptr, E},           // stem-and-leaf display (third letter E)
+    {1, "PL", W | M, nullptr, E},  // scatter plot
+    {2, "HI", M, nullptr, E},      // histogram
+    {3, "BO", M, nullptr, E},      // box plot
+    {4, "ST", M, nullptr, E},      // stem-and-leaf display (third letter E)
     {5, "  ", 0, nullptr, E},
     {6, "US", W, use_command, E},
     {7, "SA", W, save_command, L},
@@ -40,7 +40,7 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {13, "SO", W | O | I, nullptr, E},  // sort
     {14, "RA", O | I, nullptr, E},      // rank
     {15, "WE", 0, weight_command, L},
-    {16, "PE", I, nullptr, E},          // correlation matrix
+    {16, "PE", I, nullptr, E},  // correlation matrix
     {17, "SU", W | C, submit_command_file, Then::LoopWhenDemo},
     {18, "OU", W, route_output, L},
     {19, "NO", W | C | M, note_command, E},
@@ -48,29 +48,31 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {21, "FO", W, decimals_command, L},
     {22, "HE", C, help_command, E},
     {23, "  ", 0, nullptr, E},
-    {24, "SI", I, nullptr, E},          // sign test
-    {25, "WI", I, nullptr, E},          // Wilcoxon signed ranks test
-    {26, "FR", I, nullptr, E},          // Friedman test
-    {27, "KS", I, nullptr, E},          // Kolmogorov-Smirnov tests
+    {24, "SI", I, nullptr, E},  // sign test
+    {25, "WI", I, nullptr, E},  // Wilcoxon signed ranks test
+    {26, "FR", I, nullptr, E},  // Friedman test
+    {27, "KS", I, nullptr, E},  // Kolmogorov-Smirnov tests
     {28, "ME", W, menu_switch, L},
     {29, "  ", 0, nullptr, E},
     {30, "  ", 0, nullptr, E},
     {31, "ED", C, editor_command, E},
-    {32, "CA", W, nullptr, L},          // categorical model variables
-    {33, "MO", W, nullptr, L},          // state a model
-    {34, "ES", C, nullptr, E},          // estimate the model
+    {32, "CA", W, nullptr, L},  // categorical model variables
+    {33, "MO", W, nullptr, L},  // state a model
+    {34, "ES", C, nullptr, E},  // estimate the model
     {35, "QU", 0, quit_command, Then::Quit},
     {36, "  ", 0, nullptr, E},
     {37, "  ", 0, nullptr, E},
     {38, "TP", I, series_command, E},
-    {39, "IN", C, nullptr, E},          // tutorial pager
+    {39, "IN", C, nullptr, E},  // tutorial pager
     {40, "PR", 0, help_topic_40, E},
     {41, "DE", 0, demo_command, Then::LoopWhenDemo},
     {42, "CH", W, drawing_set_switch, L},
     {43, "NA", I | C, list_variables, E},
 }};
 
-bool uses_no_data(int code) { return code == 7 || (code >= 17 && code <= 22) || code == 28; }
+bool uses_no_data(int code) {
+  return code == 7 || (code >= 17 && code <= 22) || code == 28;
+}
 
 // Runs the checks of a row, the procedure and what follows it.
 void dispatch(Session& session, const CommandRow& row) {
@@ -146,7 +148,9 @@ void loop_step(Session& session) {
 
 }  // namespace
 
-const std::array<CommandRow, COMMAND_COUNT>& command_table() { return kCommands; }
+const std::array<CommandRow, COMMAND_COUNT>& command_table() {
+  return kCommands;
+}
 
 void command_not_available(Session& session) {
   console_template(session, " (/' THIS COMMAND IS NOT AVAILABLE IN THIS VERSION.')");

@@ -28,10 +28,10 @@ enum Check : std::uint8_t {
 
 // Where a command goes when its procedure returns.
 enum class Then : std::uint8_t {
-  EndOfCommand,       // the pause rules of end_of_command
-  Loop,               // straight back to the next command word
-  LoopWhenDemo,       // back to the loop while the demonstration runs, else end_of_command
-  Quit,               // leave the loop
+  EndOfCommand,  // the pause rules of end_of_command
+  Loop,          // straight back to the next command word
+  LoopWhenDemo,  // back to the loop while the demonstration runs, else end_of_command
+  Quit,          // leave the loop
 };
 
 struct CommandRow {

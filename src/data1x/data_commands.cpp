@@ -2,11 +2,11 @@
 #include "data1x/data_commands.h"
 
 #include "data1x/case_line.h"
+#include "data1x/command_loop.h"
 #include "data1x/file_naming.h"
 #include "data1x/messages.h"
 #include "data1x/sentence_reader.h"
 #include "data1x/session.h"
-#include "data1x/command_loop.h"
 #include "data3x/number_reader.h"
 #include "data3x/screen_control.h"
 #include "data3x/variable_list.h"
@@ -136,8 +136,7 @@ void editor_command(Session& session) {
   run.save_pending = false;
   clear_screen(session);
   if (!line_exhausted(session)) {
-    open_named_file(session, run.save_data_file, Channel::Save, FileMode::Read,
-                    FileKind::DataFile);
+    open_named_file(session, run.save_data_file, Channel::Save, FileMode::Read, FileKind::DataFile);
     if (run.save_data_file != Channel::Save) return;
   }
   command_not_available(session);

@@ -9,13 +9,13 @@ namespace korvel {
 
 struct Session;
 
-void use_command(Session& session);         // USE name: assign the input data file
-void list_variables(Session& session);      // NA: list the variables of the input data file
-void save_command(Session& session);        // SAVE name [/ 'comment' ... SINGLE|DOUBLE]
-void text_copy_command(Session& session);   // PU name: the cases as comma-separated text
-void weight_command(Session& session);      // WE [name]: the variable that weights the cases
-void editor_command(Session& session);      // ED [name]: release the data files, open one to edit
-void series_command(Session& session);      // TP [name] [/ ST LA n MI x MA x]
+void use_command(Session& session);        // USE name: assign the input data file
+void list_variables(Session& session);     // NA: list the variables of the input data file
+void save_command(Session& session);       // SAVE name [/ 'comment' ... SINGLE|DOUBLE]
+void text_copy_command(Session& session);  // PU name: the cases as comma-separated text
+void weight_command(Session& session);     // WE [name]: the variable that weights the cases
+void editor_command(Session& session);     // ED [name]: release the data files, open one to edit
+void series_command(Session& session);     // TP [name] [/ ST LA n MI x MA x]
 
 // The settings of the series plot read from its sentence.
 struct SeriesOptions {

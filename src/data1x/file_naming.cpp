@@ -36,7 +36,9 @@ std::string_view extension(FileKind kind) {
   return {};
 }
 
-bool is_plain_character(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool is_plain_character(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 // The assembled name and what the sentence said about it.
 struct NameWords {

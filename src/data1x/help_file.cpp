@@ -25,7 +25,9 @@ int topic_number(const std::string& line) {
   return number != nullptr ? *number : -1;
 }
 
-bool is_header(const std::string& line) { return !line.empty() && line[0] == '@'; }
+bool is_header(const std::string& line) {
+  return !line.empty() && line[0] == '@';
+}
 
 }  // namespace
 

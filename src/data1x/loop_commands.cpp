@@ -43,7 +43,9 @@ void route_output(Session& session) {
                   FileKind::TextFile);
 }
 
-void note_command(Session& session) { print_note(session); }
+void note_command(Session& session) {
+  print_note(session);
+}
 
 void help_command(Session& session) {
   session.run.command_code = 0;

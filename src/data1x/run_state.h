@@ -24,19 +24,19 @@ enum class Channel : std::uint8_t {
 };
 
 struct RunState {
-  Channel command_source = Channel::Keyboard;      // Keyboard or CommandFile
-  Channel report_destination = Channel::Console;   // Console, Printer or OutputFile
-  Channel input_data_file = Channel::None;         // InputData once USE has assigned a file
-  Channel save_data_file = Channel::None;          // Save once SAVE or the editor assigned one
-  Channel put_text_file = Channel::None;           // Scratch2 while the text copy runs
-  bool menu_mode = true;          // screen layout with banner and menu
-  bool demo_mode = false;         // the demonstration command file is running
-  bool submit_mode = false;       // a command file was started; cleared at the keyboard
-  bool error_flag = false;        // a numbered message has been raised
-  bool screen_cleared = false;    // cleared since the menu was last drawn
-  bool save_pending = false;      // SAVE opened a data file that the next procedure fills
-  bool model_data_ready = false;  // header read for the model commands
-  bool series_data_ready = false; // header read for the series command
+  Channel command_source = Channel::Keyboard;     // Keyboard or CommandFile
+  Channel report_destination = Channel::Console;  // Console, Printer or OutputFile
+  Channel input_data_file = Channel::None;        // InputData once USE has assigned a file
+  Channel save_data_file = Channel::None;         // Save once SAVE or the editor assigned one
+  Channel put_text_file = Channel::None;          // Scratch2 while the text copy runs
+  bool menu_mode = true;                          // screen layout with banner and menu
+  bool demo_mode = false;                         // the demonstration command file is running
+  bool submit_mode = false;          // a command file was started; cleared at the keyboard
+  bool error_flag = false;           // a numbered message has been raised
+  bool screen_cleared = false;       // cleared since the menu was last drawn
+  bool save_pending = false;         // SAVE opened a data file that the next procedure fills
+  bool model_data_ready = false;     // header read for the model commands
+  bool series_data_ready = false;    // header read for the series command
   std::int16_t weight_variable = 0;  // variable number (from 1) that weights cases, 0 for none
   std::int16_t report_decimals = 3;
   bool exponent_for_small = false;

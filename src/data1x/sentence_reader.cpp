@@ -10,10 +10,18 @@
 namespace korvel {
 namespace {
 
-bool is_quote(char c) { return c == '"' || c == '\''; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_small(char c) { return c >= 'a' && c <= 'z'; }
+bool is_quote(char c) {
+  return c == '"' || c == '\'';
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_capital(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool is_small(char c) {
+  return c >= 'a' && c <= 'z';
+}
 
 // line_exhausted after a word that ended at the scanning position.
 bool rest_is_blank(const SentenceState& s) {
@@ -96,7 +104,9 @@ restart:
   s.line_exhausted = rest_is_blank(s);
 }
 
-bool line_exhausted(const Session& session) { return session.sentence.line_exhausted; }
+bool line_exhausted(const Session& session) {
+  return session.sentence.line_exhausted;
+}
 
 int match_keyword(Session& session, bool report, std::string_view word, std::string_view table,
                   int L, int count, int w) {
@@ -107,8 +117,8 @@ int match_keyword(Session& session, bool report, std::string_view word, std::str
   };
   const int word_end = static_cast<int>(word.size()) + 1;
   for (int k = 1; k <= count; ++k) {
-    const std::string_view entry = table.substr(static_cast<std::size_t>((k - 1) * w),
-                                                static_cast<std::size_t>(w));
+    const std::string_view entry =
+        table.substr(static_cast<std::size_t>((k - 1) * w), static_cast<std::size_t>(w));
     int q = 0;
     bool first = true;
     bool skip_blanks = true;

@@ -24,7 +24,9 @@ bool open_definition(Session& session, TextReader& file) {
   return false;
 }
 
-std::string next_line(TextReader& file) { return file.read_line().value_or(std::string()); }
+std::string next_line(TextReader& file) {
+  return file.read_line().value_or(std::string());
+}
 
 // The integers of one line of fields of four columns ("(nI4)"); blank fields read 0.
 std::vector<int> read_integers(TextReader& file, int fields) {
@@ -57,7 +59,9 @@ std::vector<int> read_codes(TextReader& file, int fields, int capacity) {
   return std::vector<int>(numbers.begin() + 1, numbers.begin() + 1 + count);
 }
 
-unsigned char code_byte(int code) { return static_cast<unsigned char>(std::clamp(code, 0, 255)); }
+unsigned char code_byte(int code) {
+  return static_cast<unsigned char>(std::clamp(code, 0, 255));
+}
 
 // Appends codes to the sequence buffer from position `at`, up to position `limit`.
 int append_codes(TerminalDefinition& def, int at, int limit, const std::vector<int>& codes) {
@@ -133,7 +137,8 @@ bool read_definition_file(Session& session) {
     session.drawing.sets[i + 1] = code_byte(first[i]);
     session.drawing.active[i + 1] = code_byte(first[i]);
   }
-  for (std::size_t i = 0; i < second.size(); ++i) session.drawing.sets[i + 31] = code_byte(second[i]);
+  for (std::size_t i = 0; i < second.size(); ++i)
+    session.drawing.sets[i + 31] = code_byte(second[i]);
   file.close();
 
   session.sentence = SentenceState();

@@ -14,11 +14,49 @@ struct Session;
 
 // The 43 two-letter command keys; entry k (from 1) is command code k.
 inline constexpr std::string_view COMMAND_KEYS =
-    "PL" "HI" "BO" "ST" "  " "US" "SA" "  " "PU" "TT"   //  1-10
-    "ST" "TA" "SO" "RA" "WE" "PE" "SU" "OU" "NO" "  "   // 11-20
-    "FO" "HE" "  " "SI" "WI" "FR" "KS" "ME" "  " "  "   // 21-30
-    "ED" "CA" "MO" "ES" "QU" "  " "  " "TP" "IN" "PR"   // 31-40
-    "DE" "CH" "NA";                                     // 41-43
+    "PL"
+    "HI"
+    "BO"
+    "ST"
+    "  "
+    "US"
+    "SA"
+    "  "
+    "PU"
+    "TT"  //  1-10
+    "ST"
+    "TA"
+    "SO"
+    "RA"
+    "WE"
+    "PE"
+    "SU"
+    "OU"
+    "NO"
+    "  "  // 11-20
+    "FO"
+    "HE"
+    "  "
+    "SI"
+    "WI"
+    "FR"
+    "KS"
+    "ME"
+    "  "
+    "  "  // 21-30
+    "ED"
+    "CA"
+    "MO"
+    "ES"
+    "QU"
+    "  "
+    "  "
+    "TP"
+    "IN"
+    "PR"  // 31-40
+    "DE"
+    "CH"
+    "NA";  // 41-43
 inline constexpr int COMMAND_COUNT = 43;
 static_assert(COMMAND_KEYS.size() == 2 * COMMAND_COUNT);
 

@@ -1,0 +1,179 @@
+// Whole sessions of the commands that work on data files: USE and NAMES, SAVE, the text copy,
+// WEIGHT, FORMAT, MENU and DEMO.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data1x/case_io.h"
+#include "data1x/number_format.h"
+#include "io/record_stream.h"
+#include "testing/session_runner.h"
+
+namespace korvel {
+namespace {
+
+using testing::SessionRunner;
+using testing::write_data_file;
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool has_lines(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
+  for (std::size_t i = 0; i + wanted.size() <= lines.size(); ++i) {
+    if (std::equal(wanted.begin(), wanted.end(), lines.begin() + static_cast<long>(i))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A folder holding DATA.PRX: seven variables, a string among them, one missing value.
+class DataSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_data_file(runner_.folder().path() / "DATA.PRX", {"A", "B$", "C", "D", "E", "F", "G"},
+                    {{1.0, std::string("EAST"), 0.004, 4.0, 5.0, 6.0, 7.0},
+                     {-2.5, std::string("WEST SIDE"), MISSING, 40.0, 50.0, 60.0, 70.0}});
+  }
+  std::vector<std::string> session(std::vector<std::string> commands) {
+    commands.insert(commands.begin(), {"", "ME OFF"});
+    commands.push_back("QU");
+    return lines_of(runner_.run(commands));
+  }
+  SessionRunner runner_;
+};
+
+TEST_F(DataSession, UseListsTheNamesFiveToALine) {
+  const auto lines = session({"USE DATA"});
+  EXPECT_TRUE(has_lines(lines, {" >USE DATA", " VARIABLES IN KORVEL FILE ARE:",
+                                "          A              B$             C         "
+                                "     D              E",
+                                "          F              G"}));
+  EXPECT_FALSE(has_lines(lines, {" DATA ARE STORED IN SINGLE PRECISION"}));
+}
+
+TEST_F(DataSession, NamesNotesSinglePrecision) {
+  write_data_file(runner_.folder().path() / "SINGLE.PRX", {"X"}, {{1.0}}, 1);
+  const auto lines = session({"USE SINGLE", "NA"});
+  EXPECT_TRUE(has_lines(
+      lines, {" VARIABLES IN KORVEL FILE ARE:", "          X", "",
+              " DATA ARE STORED IN SINGLE PRECISION", " >NA", " VARIABLES IN KORVEL FILE ARE:"}));
+}
+
+TEST_F(DataSession, UnusableFilesAreRefusedWithTheirMessages) {
+  const auto folder = runner_.folder().path();
+  runner_.folder().write("TEXT.PRX", "this is not a data file\n");
+  runner_.folder().write("EMPTY.PRX", "");
+  {
+    DataFileHeader header;
+    header.variable_count = 1;
+    header.file_type = 2;
+    header.names = {"       X    "};
+    header.numeric_count = 1;
+    RecordWriter writer;
+    ASSERT_TRUE(writer.create(folder / "TYPE2.PRX"));
+    write_format_marker(writer);
+    write_end_of_comments(writer);
+    write_header_and_names(writer, header);
+    ASSERT_TRUE(writer.close_keep());
+  }
+  std::vector<std::string> many;
+  for (int i = 1; i <= 51; ++i) many.push_back("V" + std::to_string(i));
+  write_data_file(folder / "WIDE.PRX", many, {});
+  struct Case {
+    const char* command;
+    const char* message;
+  } cases[] = {
+      {"USE NOFILE", " ERROR: YOU ARE TRYING TO READ AN EMPTY FILE."},
+      {"USE TEXT", " ERROR: YOU ARE TRYING TO READ AN EMPTY FILE."},
+      {"USE EMPTY", " ERROR: YOU ARE TRYING TO READ AN EMPTY FILE."},
+      {"USE TYPE2", " ERROR: YOU ARE TRYING TO PROCESS THE WRONG KIND OF DATA FOR THIS PROCEDURE."},
+      {"USE WIDE", " ERROR: OUT OF MEMORY.  REDUCE SIZE OF PROBLEM."},
+      {"USE MY_DATA", " ERROR: INCORRECT FILE ASSIGNMENT.  NO ASSIGNMENT MADE."},
+      {"NA", " ERROR: YOU ARE NOT READY TO READ DATA."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const auto lines = session({c.command, "NO 'still running'"});
+    EXPECT_TRUE(has_lines(lines, {c.message}));
+    EXPECT_FALSE(has_lines(lines, {" VARIABLES IN KORVEL FILE ARE:"}));
+    EXPECT_TRUE(has_lines(lines, {" still running"}));
+  }
+}
+
+TEST_F(DataSession, TextCopyWritesEveryCaseAsCommaSeparatedFields) {
+  session({"USE DATA", "PU COPY", "FO 2 E", "PU 'copy2.txt'", "FO 12", "PU COPY9"});
+  EXPECT_EQ(runner_.folder().read("COPY.DAT"),
+            "       1.000,\"EAST        \",       0.004,       4.000,       5.000,       6.000,"
+            "       7.000\n"
+            "      -2.500,\"WEST SIDE   \",        .   ,      40.000,      50.000,      60.000,"
+            "      70.000\n");
+  // FORMAT 2 followed by a word: two decimals, small values in the exponent form.
+  EXPECT_EQ(runner_.folder().read("copy2.txt"),
+            "        1.00,\"EAST        \", .400000E-02,        4.00,        5.00,        6.00,"
+            "        7.00\n"
+            "       -2.50,\"WEST SIDE   \",         .  ,       40.00,       50.00,       60.00,"
+            "       70.00\n");
+  // FORMAT 12 is held to nine decimals.
+  EXPECT_EQ(runner_.folder().read("COPY9.DAT").substr(0, 13), " 1.000000000,");
+}
+
+TEST_F(DataSession, SaveThatNoProcedureFillsLeavesTheOldFileWhole) {
+  write_data_file(runner_.folder().path() / "OLD.PRX", {"X"}, {{42.0}});
+  const std::string before = runner_.folder().read("OLD.PRX");
+  session({"USE DATA", "SAVE OLD / 'a comment' SINGLE", "y", "SAVE OTHER"});
+  EXPECT_EQ(runner_.folder().read("OLD.PRX"), before);
+  EXPECT_FALSE(runner_.folder().exists("OTHER.PRX"));
+}
+
+TEST_F(DataSession, SaveOverAFileBeingReadIsRefused) {
+  const auto lines = session({"USE DATA", "SAVE DATA"});
+  EXPECT_TRUE(has_lines(lines, {" ERROR: YOU CANNOT WRITE TO A FILE YOU ARE READING FROM."}));
+}
+
+TEST_F(DataSession, WeightTakesOneNumericName) {
+  struct Case {
+    const char* command;
+    bool error;
+  } cases[] = {
+      {"WE C", false}, {"WE", false}, {"WE C D", true}, {"WE NOPE", true}, {"WE B $", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const auto lines = session({"USE DATA", c.command});
+    EXPECT_EQ(has_lines(lines, {" ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:"}), c.error);
+  }
+}
+
+TEST_F(DataSession, MenuSwitchRedrawsTheMenuScreen) {
+  runner_.run({"", "ME OFF", "ME ON", "QU"});
+  const std::string& raw = runner_.raw_screen();
+  const auto on = raw.find("ME ON");
+  ASSERT_NE(on, std::string::npos);
+  EXPECT_NE(raw.find("If you are a new user", on), std::string::npos);
+}
+
+TEST_F(DataSession, DemoRunsItsFileAndPausesAfterEachCommand) {
+  runner_.folder().write("DEMO.CMD", "NO 'first'\nNO 'second'\n");
+  const std::string screen = runner_.run({"", "ME OFF", "DEMO", "", "", "NO 'after'", "QU"});
+  const auto first = screen.find("\n first\n");
+  const auto second = screen.find("\n second\n");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  const auto pause = screen.find("Press ENTER <-' or RETURN", first);
+  EXPECT_LT(pause, second);
+  EXPECT_NE(screen.find("\n after\n", second), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvel
