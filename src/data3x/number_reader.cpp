@@ -127,6 +127,7 @@ void finish_success(SentenceState& s) {
   --s.position;
 }
 
+// Not a number: the scanning position goes back where the number was sought from.
 double fail(Scan& scan, int& status) {
   scan.session.sentence.position = scan.start;
   status = 1;
