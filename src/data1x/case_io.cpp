@@ -49,11 +49,10 @@ void put_real(std::uint8_t* p, Real value) {
   for (std::size_t i = 0; i < sizeof(Bits); ++i) p[i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
-// Reads a record that must hold at least `wanted` bytes into buffer (a longer record is cut to
-// the buffer); false at the end of the file, on a malformed file or when the record is short.
+// Reads the first `wanted` bytes of the next record into buffer; false at the end of the file,
+// on a malformed file or when the record is shorter (the reader then stays stopped).
 bool read_at_least(RecordReader& file, std::span<std::uint8_t> buffer, std::size_t wanted) {
-  std::size_t length = 0;
-  return file.read_record(buffer, length) == RecordStatus::Ok && length >= wanted;
+  return file.read_record(buffer.first(wanted)) == RecordStatus::Ok;
 }
 
 bool write_three_integers(RecordWriter& file, std::int16_t a, std::int16_t b, std::int16_t c) {

@@ -555,6 +555,9 @@ TEST_F(CaseIoTest, ReadCaseFailsAgainAfterFailure) {
       {"file never closed", concat({head, one_case})},
       {"bad length byte", concat({head, one_case, {0xC0, 0x00}})},
       {"case cut short", concat({head, one_case, {0x08, 0, 0, 0}})},
+      // 04 00 00 00 00 04 : a record too short for the 8-byte value, then a whole case that
+      // must not be read
+      {"case record too short", concat({head, one_case, {0x04, 0, 0, 0, 0, 0x04}, one_case})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -570,18 +573,6 @@ TEST_F(CaseIoTest, ReadCaseFailsAgainAfterFailure) {
     for (int again = 0; again < 3; ++again) EXPECT_FALSE(read_case(reader, header, values));
     EXPECT_EQ(values.numeric[0], 42.0);  // a failed read leaves the values alone
   }
-}
-
-// A case record too short for its values ends the cases.
-TEST_F(CaseIoTest, ShortCaseRecordEndsCases) {
-  const Bytes image = frame(
-      {int16s({2, 1, 2}), bytes_of("       X    "), bytes_of("       Y    "), doubles({1.0})});
-  RecordReader reader;
-  ASSERT_TRUE(reader.open_memory(image));
-  DataFileHeader header;
-  ASSERT_EQ(read_file_header(reader, header), HeaderStatus::Ok);
-  CaseValues values;
-  EXPECT_FALSE(read_case(reader, header, values));
 }
 
 // A valid file cut at every length, from a file on disk: the header is read exactly when all

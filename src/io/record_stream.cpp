@@ -86,6 +86,7 @@ void RecordReader::rewind() {
   stuck_ = RecordStatus::Ok;
   failure_offset_ = 0;
   failure_reason_ = "";
+  read_failed_ = false;
   // While the buffer still holds the start of the file (always so for a file shorter than the
   // buffer, and in memory mode), rewinding costs no system call.
   if (in_memory_ || data_offset_ == 0) {
@@ -118,6 +119,7 @@ void RecordReader::reset_position() {
   position_ = 0;
   end_ = 0;
   data_offset_ = 0;
+  read_failed_ = false;
   stuck_ = RecordStatus::Ok;
   failure_offset_ = 0;
   failure_reason_ = "";
@@ -143,20 +145,28 @@ bool RecordReader::ensure(std::size_t count) {
   end_ = kept;
   while (end_ < count) {
     ssize_t got = read_some(fd_, buffer_.data() + end_, buffer_.size() - end_);
-    if (got <= 0) return false;
+    if (got <= 0) {
+      read_failed_ = got < 0;
+      return false;
+    }
     end_ += static_cast<std::size_t>(got);
   }
   return true;
 }
 
-// Records a final status: every later read returns it until the next rewind.
+// Records a final status: every later read returns it until the next rewind. A Malformed
+// result keeps the offset of the byte where reading failed.
 RecordStatus RecordReader::stop(RecordStatus status, const char* reason) {
+  if (status == RecordStatus::Malformed) return stop_at(data_offset_ + position_, reason);
   stuck_ = status;
-  if (status == RecordStatus::Malformed) {
-    failure_offset_ = data_offset_ + position_;
-    failure_reason_ = reason;
-  }
   return status;
+}
+
+RecordStatus RecordReader::stop_at(std::uint64_t offset, const char* reason) {
+  stuck_ = RecordStatus::Malformed;
+  failure_offset_ = offset;
+  failure_reason_ = reason;
+  return stuck_;
 }
 
 // Reads one block and returns a view of its data bytes, valid until the next read. first tells
@@ -165,6 +175,7 @@ RecordStatus RecordReader::stop(RecordStatus status, const char* reason) {
 RecordStatus RecordReader::next_piece(std::span<const std::uint8_t>& piece, bool& last,
                                       bool first) {
   if (!ensure(1)) {
+    if (read_failed_) return stop(RecordStatus::Malformed, "the file cannot be read");
     return first ? stop(RecordStatus::EndOfFile, "")
                  : stop(RecordStatus::Malformed, "the file ends inside a record");
   }
@@ -197,22 +208,21 @@ RecordStatus RecordReader::read_record(std::vector<std::uint8_t>& bytes) {
   return RecordStatus::Ok;
 }
 
-RecordStatus RecordReader::read_record(std::span<std::uint8_t> buffer, std::size_t& length) {
-  length = 0;
+RecordStatus RecordReader::read_record(std::span<std::uint8_t> wanted) {
   if (!is_open()) return RecordStatus::EndOfFile;
   if (stuck_ != RecordStatus::Ok) return stuck_;
+  std::uint64_t start = data_offset_ + position_;
+  std::size_t length = 0;
   bool last = false;
   for (bool first = true; !last; first = false) {
     std::span<const std::uint8_t> piece;
     RecordStatus status = next_piece(piece, last, first);
-    if (status != RecordStatus::Ok) {
-      length = 0;
-      return status;
-    }
-    std::size_t take = std::min(piece.size(), buffer.size() - length);
-    if (take > 0) std::memcpy(buffer.data() + length, piece.data(), take);
+    if (status != RecordStatus::Ok) return status;
+    std::size_t take = std::min(piece.size(), wanted.size() - length);
+    if (take > 0) std::memcpy(wanted.data() + length, piece.data(), take);
     length += take;
   }
+  if (length < wanted.size()) return stop_at(start, "the record is shorter than its values");
   return RecordStatus::Ok;
 }
 

@@ -28,7 +28,8 @@ namespace korvel {
 enum class RecordStatus {
   Ok,
   EndOfFile,  // the 0x82 mark, or the physical end of a file that was never closed
-  Malformed,  // a length byte above 0x82 other than 0x81, or a block cut short
+  Malformed,  // a length byte above 0x82, a block or record cut short, a record shorter than
+              // wanted, or a failure of the operating system while reading
 };
 
 // Sequential reader of the records of an existing data file.
@@ -53,10 +54,10 @@ class RecordReader {
   // Reads the next logical record into bytes (resized to the record's length). The record can
   // be as long as the file allows; readers with a known bound use the overload below.
   RecordStatus read_record(std::vector<std::uint8_t>& bytes);
-  // Reads the next logical record into buffer: length receives the number of bytes stored,
-  // the record's length or buffer.size() when the record is longer (the rest of the record,
-  // continuation blocks included, is skipped). Allocates nothing.
-  RecordStatus read_record(std::span<std::uint8_t> buffer, std::size_t& length);
+  // Reads the first wanted.size() bytes of the next logical record into wanted and skips the
+  // rest of the record, continuation blocks included. A record shorter than wanted is
+  // Malformed: the reader stops there as for any damage. Allocates nothing.
+  RecordStatus read_record(std::span<std::uint8_t> wanted);
   void close();
   // Byte offset and reason of the last Malformed result, for tests and diagnostics; 0 and ""
   // when none was met since the file was opened or rewound.
@@ -69,6 +70,7 @@ class RecordReader {
   RecordStatus next_piece(std::span<const std::uint8_t>& piece, bool& last, bool first);
   bool ensure(std::size_t count);
   RecordStatus stop(RecordStatus status, const char* reason);
+  RecordStatus stop_at(std::uint64_t offset, const char* reason);
   void reset_position();
 
   int fd_ = -1;
@@ -78,6 +80,7 @@ class RecordReader {
   std::size_t position_ = 0;            // next unread byte of data_
   std::size_t end_ = 0;                 // bytes of data_ that hold file content
   std::uint64_t data_offset_ = 0;       // file offset of data_[0]
+  bool read_failed_ = false;            // the last refill met a read error, not the end
   RecordStatus stuck_ = RecordStatus::Ok;
   std::uint64_t failure_offset_ = 0;
   const char* failure_reason_ = "";

@@ -140,36 +140,41 @@ TEST_F(RecordStreamTest, RecordsReadBackAsWritten) {
     reader->rewind();
     std::array<std::uint8_t, 1000> buffer{};
     for (std::size_t n : lengths) {
-      std::size_t length = 0;
-      ASSERT_EQ(reader->read_record(buffer, length), RecordStatus::Ok);
-      ASSERT_EQ(length, n);
-      EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n)),
-                pattern(n, static_cast<std::uint8_t>(n)));
+      std::span<std::uint8_t> wanted(buffer.data(), n);
+      ASSERT_EQ(reader->read_record(wanted), RecordStatus::Ok);
+      EXPECT_EQ(Bytes(wanted.begin(), wanted.end()), pattern(n, static_cast<std::uint8_t>(n)));
     }
     EXPECT_EQ(reader->failure_offset(), 0u);
   }
 }
 
 // A reader that wants fewer bytes than the record holds gets the front of the record and the
-// next read starts at the next record, however many continuation blocks lie between.
-TEST_F(RecordStreamTest, ShortBufferSkipsRestOfRecord) {
+// next read starts at the next record, however many continuation blocks lie between. A reader
+// that wants more bytes than the record holds meets damage and stays stopped.
+TEST_F(RecordStreamTest, WantedBytesSkipOrRefuseRecord) {
   const Bytes image = concat({{0x4B},
                               full_block(pattern(128)),
                               full_block(pattern(128, 9)),
                               last_block(pattern(5)),
                               last_block({7, 8}),
+                              last_block({1, 2, 3}),
                               {0x82}});
   RecordReader reader;
   ASSERT_TRUE(reader.open_memory(image));
-  std::array<std::uint8_t, 3> buffer{};
-  std::size_t length = 0;
-  ASSERT_EQ(reader.read_record(buffer, length), RecordStatus::Ok);
-  EXPECT_EQ(length, 3u);
-  EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), pattern(3));
-  ASSERT_EQ(reader.read_record(buffer, length), RecordStatus::Ok);
-  EXPECT_EQ(length, 2u);
-  EXPECT_EQ(buffer[0], 7);
-  EXPECT_EQ(reader.read_record(buffer, length), RecordStatus::EndOfFile);
+  std::array<std::uint8_t, 3> three{};
+  ASSERT_EQ(reader.read_record(three), RecordStatus::Ok);
+  EXPECT_EQ(Bytes(three.begin(), three.end()), pattern(3));
+  ASSERT_EQ(reader.read_record(std::span(three).first(2)), RecordStatus::Ok);
+  EXPECT_EQ(three[0], 7);
+  EXPECT_EQ(three[1], 8);
+  // After a rewind the record 07 08, at offset 1 + 130 + 130 + 7, is read wanting three bytes.
+  reader.rewind();
+  ASSERT_EQ(reader.read_record(three), RecordStatus::Ok);
+  EXPECT_EQ(reader.read_record(three), RecordStatus::Malformed);
+  EXPECT_EQ(reader.failure_offset(), 268u);
+  EXPECT_EQ(reader.read_record(three), RecordStatus::Malformed);
+  std::array<std::uint8_t, 0> none{};
+  EXPECT_EQ(reader.read_record(none), RecordStatus::Malformed);
 }
 
 // Files that are not data files, or whose framing is damaged. Each row lists the statuses of
