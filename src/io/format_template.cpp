@@ -13,6 +13,7 @@
 #include "io/format_template.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -304,10 +305,12 @@ std::string real_field(double value, int width, int decimals) {
   // Twenty-five extra digits of the exact binary value decide the rounding: a double that is not
   // a tie lies farther than that from one at any magnitude that fits a field.
   const int precision = decimals + 25;
-  const int size = std::snprintf(nullptr, 0, "%.*f", precision, magnitude);
-  std::string exact(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(exact.data(), exact.size(), "%.*f", precision, magnitude);
-  exact.resize(static_cast<std::size_t>(size));
+  // The magnitude is below 10^width, so its integer digits and the decimals fit the buffer.
+  std::array<char, 400> buffer{};
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                       std::chars_format::fixed, precision);
+  if (ec != std::errc()) return repeated('*', width);
+  std::string exact(buffer.data(), end);
   const std::size_t point = exact.find('.');
   std::string digits =
       exact.substr(0, point) + exact.substr(point + 1, static_cast<std::size_t>(decimals));
