@@ -508,7 +508,8 @@ TEST_F(CaseIoTest, RoundTripBothPrecisions) {
         ASSERT_TRUE(read_case(reader, read, back));
         for (std::size_t k : {0u, 2u}) {
           double want = cases[i].numeric[k];
-          if (precision == 1 && want != MISSING) want = static_cast<float>(want);
+          if (precision == 1 && want != MISSING)
+            want = static_cast<double>(static_cast<float>(want));
           EXPECT_TRUE(same_bits(back.numeric[k], want)) << back.numeric[k] << " vs " << want;
         }
         EXPECT_EQ(back.strings[1], stored[i]);
