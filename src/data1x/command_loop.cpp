@@ -11,6 +11,8 @@
 #include "data1x/session.h"
 #include "data2x/definition_file.h"
 #include "data3x/screen_control.h"
+#include "stats1x/descriptive_statistics.h"
+#include "stats1x/t_test.h"
 
 namespace korvel {
 namespace {
@@ -34,8 +36,8 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {7, "SA", W, save_command, L},
     {8, "  ", 0, nullptr, E},
     {9, "PU", W | I, text_copy_command, L},
-    {10, "TT", I | C, nullptr, E},      // t-tests
-    {11, "ST", I, nullptr, E},          // descriptive statistics
+    {10, "TT", I | C, t_test_command, E},
+    {11, "ST", I, descriptive_statistics, E},
     {12, "TA", I | M, nullptr, E},      // cross-tabulation
     {13, "SO", W | O | I, nullptr, E},  // sort
     {14, "RA", O | I, nullptr, E},      // rank

@@ -1,0 +1,261 @@
+// Whole sessions of the t-test command: paired tests on every pair, independent tests between
+// the two groups of a grouping variable, the tests without enough data, weights and the
+// sentence's errors.
+#include "stats1x/t_test.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data1x/number_format.h"
+#include "testing/session_runner.h"
+
+namespace korvel {
+namespace {
+
+using testing::Cell;
+using Lines = std::vector<std::string>;
+
+constexpr double M = MISSING;
+
+// The lines of a screen, exactly as written (trailing blanks kept).
+Lines lines_of(const std::string& text) {
+  Lines lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+// A session whose input data file X holds the cases given to data().
+class TTestSession : public ::testing::Test {
+ protected:
+  void data(const std::vector<std::string>& names, const std::vector<std::vector<Cell>>& rows) {
+    testing::write_data_file(runner_.folder().path() / "X.PRX", names, rows);
+  }
+
+  // The lines written after the last command was typed (after USE X and the commands before
+  // it, with the menu screen off), up to the next prompt.
+  Lines report(std::vector<std::string> commands) {
+    const std::string command = commands.back();
+    commands.insert(commands.begin(), {"", "ME OFF", "USE X"});
+    commands.push_back("QU");
+    const Lines lines = lines_of(runner_.run(commands));
+    auto line = std::find(lines.begin(), lines.end(), " >" + command);
+    EXPECT_NE(line, lines.end()) << command;
+    if (line == lines.end()) return {};
+    auto end = std::find_if(line + 1, lines.end(),
+                            [](const std::string& l) { return l.starts_with(" >"); });
+    return Lines(line + 1, end);
+  }
+
+  testing::SessionRunner runner_;
+};
+
+// The report lines that contain text.
+Lines lines_with(const Lines& lines, const std::string& text) {
+  Lines found;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
+               [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  return found;
+}
+
+TEST_F(TTestSession, PairedDifferencesOneToFour) {
+  // A - B = 1, 2, 3, 4: mean 2.5, sd 1.291, t = 3.873 on 3 degrees of freedom, p = .0305.
+  data({"A", "B"}, {{2.0, 1.0}, {4.0, 2.0}, {6.0, 3.0}, {8.0, 4.0}});
+  struct Case {
+    std::vector<std::string> commands;
+    Lines expected;
+  } cases[] = {
+      {{"TT A B"},
+       {"", "", " PAIRED SAMPLES T-TEST ON        A     VS        B    WITH     4 CASES", "",
+        " MEAN DIFFERENCE =        2.500", " SD DIFFERENCE =        1.291",
+        " T =       3.873 DF =    3 PROB = .030"}},
+      // The other way round the mean difference is negative and T still positive.
+      {{"TT B A"},
+       {"", "", " PAIRED SAMPLES T-TEST ON        B     VS        A    WITH     4 CASES", "",
+        " MEAN DIFFERENCE =       -2.500", " SD DIFFERENCE =        1.291",
+        " T =       3.873 DF =    3 PROB = .030"}},
+      // The decimals setting reaches the formatted numbers, not T.
+      {{"FO 1", "TT A B"},
+       {"", "", " PAIRED SAMPLES T-TEST ON        A     VS        B    WITH     4 CASES", "",
+        " MEAN DIFFERENCE =          2.5", " SD DIFFERENCE =          1.3",
+        " T =       3.873 DF =    3 PROB = .030"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commands.back());
+    EXPECT_EQ(report(c.commands), c.expected);
+  }
+}
+
+TEST_F(TTestSession, EveryPairInListOrderLeavingOutMissingValues) {
+  data({"A", "B", "C"}, {{1.0, 2.0, 4.0}, {M, 3.0, 5.0}, {2.0, 1.0, 7.0}, {4.0, 6.0, 3.0}});
+  const Lines lines = report({"TT A B C"});
+  EXPECT_EQ(lines_with(lines, "PAIRED"),
+            (Lines{" PAIRED SAMPLES T-TEST ON        A     VS        B    WITH     3 CASES",
+                   " PAIRED SAMPLES T-TEST ON        A     VS        C    WITH     3 CASES",
+                   " PAIRED SAMPLES T-TEST ON        B     VS        C    WITH     4 CASES"}));
+  // mean(A - B) = (-1 + 1 - 2) / 3; mean(B - C) = (-2 - 2 - 6 + 3) / 4.
+  EXPECT_EQ(lines_with(lines, "MEAN"),
+            (Lines{" MEAN DIFFERENCE =       -0.667", " MEAN DIFFERENCE =       -2.333",
+                   " MEAN DIFFERENCE =       -1.750"}));
+}
+
+TEST_F(TTestSession, PairsWithoutEnoughData) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Cell>> rows;
+    Lines expected;
+  } cases[] = {
+      {"constant difference",
+       {{3.0, 1.0}, {5.0, 3.0}, {4.0, 2.0}},
+       {"", "", " PAIRED SAMPLES T-TEST ON        A     VS        B    WITH     3 CASES", "",
+        " MEAN DIFFERENCE =        2.000", " SD DIFFERENCE =        0.000",
+        " INSUFFICIENT DATA FOR TEST"}},
+      {"zero mean difference",
+       {{3.0, 1.0}, {1.0, 3.0}},
+       {"", "", " PAIRED SAMPLES T-TEST ON        A     VS        B    WITH     2 CASES", "",
+        " MEAN DIFFERENCE =        0.000", " SD DIFFERENCE =        2.828",
+        " INSUFFICIENT DATA FOR TEST"}},
+      {"one case with both values",
+       {{3.0, 1.0}, {M, 3.0}, {4.0, M}},
+       {"", "", " PAIRED SAMPLES T-TEST ON        A     VS        B    WITH     1 CASES", "",
+        " INSUFFICIENT DATA FOR TEST"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data({"A", "B"}, c.rows);
+    EXPECT_EQ(report({"TT A B"}), c.expected);
+  }
+}
+
+// A in two groups of sizes 3 and 5 (G = 1, 2 and the same as strings in H$); C in groups of
+// sizes 2 and 2.
+const std::vector<std::vector<Cell>> kGroupSample = {
+    {3.0, M, 1.0, std::string("MEN")},   {5.0, 1.0, 1.0, std::string("MEN")},
+    {7.0, 2.0, 1.0, std::string("MEN")}, {8.0, 4.0, 2.0, std::string("WOMEN")},
+    {1.0, M, 2.0, std::string("WOMEN")}, {4.0, 8.0, 2.0, std::string("WOMEN")},
+    {2.0, M, 2.0, std::string("WOMEN")}, {9.0, M, 2.0, std::string("WOMEN")},
+};
+
+TEST_F(TTestSession, IndependentSamples) {
+  data({"A", "C", "G", "H$"}, kGroupSample);
+  // A: means 5 and 4.8, sds 2 and 3.564; separate t = .1016 on 5.997 degrees of freedom (the
+  // probability on 5), pooled t = .0875 on 6. C: equal sizes, only the pooled line.
+  EXPECT_EQ(report({"TT A C / G"}),
+            (Lines{
+                "",
+                "",
+                " INDEPENDENT SAMPLES T-TEST ON        A     GROUPED BY        G    ",
+                "",
+                "      GROUP         N     MEAN           SD",
+                "        1.000       3        5.000        2.000",
+                "        2.000       5        4.800        3.564",
+                "",
+                " SEPARATE VARIANCES T =        .102 DF =   6.0 PROB = .923",
+                "   POOLED VARIANCES T =        .087 DF =     6 PROB = .933",
+                "",
+                "",
+                " INDEPENDENT SAMPLES T-TEST ON        C     GROUPED BY        G    ",
+                "",
+                "      GROUP         N     MEAN           SD",
+                "        1.000       2        1.500        0.707",
+                "        2.000       2        6.000        2.828",
+                "   POOLED VARIANCES T =       2.183 DF =     2 PROB = .161",
+            }));
+  // A string grouping variable labels the groups with its values as stored.
+  EXPECT_EQ(lines_with(report({"TT A / H$"}), "MEN"),
+            (Lines{" MEN                3        5.000        2.000",
+                   " WOMEN              5        4.800        3.564"}));
+}
+
+TEST_F(TTestSession, GroupsWithoutEnoughData) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Cell>> rows;  // A, G
+    Lines expected;
+  } cases[] = {
+      {"one group value",
+       {{1.0, 1.0}, {2.0, 1.0}, {3.0, 1.0}},
+       {"", "", " INDEPENDENT SAMPLES T-TEST ON        A     GROUPED BY        G    ", "",
+        " INSUFFICIENT DATA FOR TEST"}},
+      {"a group of one case",
+       {{1.0, 1.0}, {2.0, 2.0}, {3.0, 2.0}},
+       {"", "", " INDEPENDENT SAMPLES T-TEST ON        A     GROUPED BY        G    ", "",
+        " INSUFFICIENT DATA FOR TEST"}},
+      {"a group without spread",
+       {{1.0, 1.0}, {1.0, 1.0}, {2.0, 2.0}, {3.0, 2.0}},
+       {"", "", " INDEPENDENT SAMPLES T-TEST ON        A     GROUPED BY        G    ", "",
+        "      GROUP         N     MEAN           SD",
+        "        1.000       2        1.000        0.000",
+        "        2.000       2        2.500        0.707", " INSUFFICIENT DATA FOR TEST"}},
+      // A third value in a case without a test value is never looked at.
+      {"third value without a test value",
+       {{1.0, 1.0}, {M, 3.0}, {2.0, 1.0}, {4.0, 2.0}, {6.0, 2.0}},
+       {"", "", " INDEPENDENT SAMPLES T-TEST ON        A     GROUPED BY        G    ", "",
+        "      GROUP         N     MEAN           SD",
+        "        1.000       2        1.500        0.707",
+        "        2.000       2        5.000        1.414",
+        "   POOLED VARIANCES T =       3.130 DF =     2 PROB = .089"}},
+      {"third value",
+       {{1.0, 1.0}, {2.0, 2.0}, {3.0, 3.0}},
+       {"", "", " ERROR: YOUR DATA DO NOT CONTAIN TWO GROUPS."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data({"A", "G"}, c.rows);
+    EXPECT_EQ(report({"TT A / G"}), c.expected);
+  }
+}
+
+TEST_F(TTestSession, WeightsReplicateCases) {
+  // Weight 2.7 counts twice; 0.5, 32001 and a missing weight drop the case.
+  data({"A", "B", "W"},
+       {{2.0, 1.0, 2.7}, {4.0, 1.0, 1.0}, {9.0, 1.0, 0.5}, {9.0, 1.0, 32001.0}, {9.0, 1.0, M}});
+  const Lines lines = report({"WE W", "TT A B"});
+  EXPECT_EQ(lines_with(lines, "CASES"),
+            (Lines{" PAIRED SAMPLES T-TEST ON        A     VS        B    WITH     3 CASES"}));
+  EXPECT_EQ(lines_with(lines, "MEAN"), (Lines{" MEAN DIFFERENCE =        1.667"}));
+}
+
+TEST_F(TTestSession, SentenceErrors) {
+  // 20 variables in the file: the tables hold floor(sqrt(1500 - 40) / 2) = 19 test variables.
+  std::vector<std::string> names;
+  std::vector<Cell> row;
+  for (int k = 1; k <= 20; ++k) {
+    names.push_back("V" + std::to_string(k));
+    row.emplace_back(static_cast<double>(k));
+  }
+  data(names, {row, row});
+  const auto first = [](int n) {
+    std::string sentence = "TT";
+    for (int k = 1; k <= n; ++k) sentence += " V" + std::to_string(k);
+    return sentence;
+  };
+  const Lines need_two = {" ERROR: YOU NEED AT LEAST TWO VARIABLES TO DO PAIRED T-TEST."};
+  struct Case {
+    std::string sentence;
+    Lines expected;  // consecutive lines of the report
+  } cases[] = {
+      {"TT", need_two},
+      {"TT V1", need_two},
+      {"TT V1 /", need_two},
+      {"TT V1 / V2 V3", {" ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:", " TT V1 / V2 V3"}},
+      {"TT V1 V2 / NOPE",
+       {" ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:", " TT V1 V2 / NOPE"}},
+      {first(19), {" INSUFFICIENT DATA FOR TEST"}},
+      {first(20), {" ERROR: OUT OF MEMORY.  REDUCE SIZE OF PROBLEM."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    const Lines lines = report({c.sentence});
+    EXPECT_NE(std::search(lines.begin(), lines.end(), c.expected.begin(), c.expected.end()),
+              lines.end());
+  }
+}
+
+}  // namespace
+}  // namespace korvel
