@@ -75,7 +75,7 @@ struct Results {
 
 // The statistic switches, in the order of the option words of STATISTICS_OPTIONS
 // (ME SD MI MA RA SK KU SE VA SU): option code k switches statistic k - 1.
-enum Statistic : int {
+enum Statistic : std::size_t {
   kMean,
   kSd,
   kMinimum,
@@ -417,7 +417,7 @@ Results final_step(const Accumulator& a, const Request& request) {
   r.variance = r.sd = r.se = r.skewness = r.kurtosis = 0.0;
   if (a.n == 1.0) return r;
   const double n = a.n;
-  // Rounding can leave the sum of squares of equal values a hair below zero.
+  // The updates never make M2 negative; the guard keeps the roots below defined regardless.
   const double m2_sum = std::max(a.m2, 0.0);
   const double m2 = m2_sum / n;
   r.variance = m2_sum / (n - 1.0);

@@ -286,17 +286,21 @@ TEST_F(StatisticsSession, WeightsReplicateCasesAndEmptyLastGroupHasNoHeading) {
 
 TEST_F(StatisticsSession, UnsortedByVariableStopsBeforeTheGroupIsPrinted) {
   data({"A", "H$"}, {{1.0, std::string("B")}, {2.0, std::string("C")}, {3.0, std::string("A")}});
-  const Lines lines = report("ST A / BY H$");
-  const std::string screen = [&] {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-  }();
-  EXPECT_NE(screen.find("H$    = B"), std::string::npos);
-  EXPECT_EQ(screen.find("H$    = C"), std::string::npos);
-  EXPECT_EQ(screen.find("N OF CASES"), screen.rfind("N OF CASES"));
+  const Lines lines = report({"SAVE S", "ST A / BY H$", "ST A"}, "ST A / BY H$");
+  // The group of B is printed; the group of C, cut short by A, is not.
+  const auto headings = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("                 H$    = ");
+  });
+  EXPECT_EQ(headings, 1);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "                 H$    = B           "),
+            lines.end());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "   N OF CASES                1"), 1);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), " ERROR: ONE OF YOUR BY-GROUP VARIABLES IS NOT SORTED.");
+  // The SAVE file keeps the groups finished before the error and is released: the next
+  // command only prints.
+  DataFileHeader header;
+  EXPECT_EQ(saved_cases("S.PRX", header), (std::vector<std::vector<double>>{{1.0}}));
 }
 
 TEST_F(StatisticsSession, SaveHoldsTheLastNamedStatisticOfEveryGroup) {
