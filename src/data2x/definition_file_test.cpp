@@ -135,26 +135,27 @@ TEST_F(DefinitionFile, TableEntriesMapCodesBothWays) {
 }
 
 TEST_F(DefinitionFile, MenuEntriesFillTheMenuRowsSixARow) {
-  struct Case {
-    int entries;
-    std::vector<std::string> row3, row4;
-  } cases[] = {
-      {8, {"E1", "E2", "E3", "E4", "E5", "E6"}, {"E7", "E8"}},
-  };
-  for (const Case& c : cases) {
-    std::string menu = "a comment line without the mark\n";
-    for (int i = 1; i <= c.entries; ++i) menu += "@E" + std::to_string(i) + "\n";
-    folder_.write("KORVEL.MEN", menu);
-    Session& s = session();
-    ASSERT_TRUE(read_menu_file(s));
-    EXPECT_EQ(s.menu[7], "E8        ");
-    EXPECT_EQ(s.menu[8], std::string(10, ' '));
-  }
-  // A 61st entry and later ones overwrite the 60th.
-  std::string menu;
-  for (int i = 1; i <= 65; ++i) menu += "@E" + std::to_string(i) + "\n";
+  folder_.write(
+      "KORVEL.DEF",
+      definition({{2, 0, 0}, {2, 0, 1}, {2, 27, 91}, {1, 59}, {1, 72}, {0}, {0}, {0}}, ""));
+  std::string menu = "a comment line without the mark\n";
+  for (int i = 1; i <= 8; ++i) menu += "@E" + std::to_string(i) + "\n";
   folder_.write("KORVEL.MEN", menu);
   Session& s = session();
+  ASSERT_TRUE(read_terminal_definition(s));
+  ASSERT_TRUE(read_menu_file(s));
+  terminal_.clear_screen_text();
+  show_banner_menu(s);
+  const std::string entry = std::string(8, ' ') + " ";  // the rest of a ten-character entry
+  EXPECT_NE(terminal_.screen().find(" \x1b[03;03H E1" + entry + " E2" + entry + " E3" + entry +
+                                    " E4" + entry + " E5" + entry + " E6" + entry +
+                                    " \x1b[04;03H E7" + entry + " E8" + entry + " \x1b[23;09H"),
+            std::string::npos);
+
+  // A 61st entry and later ones overwrite the 60th.
+  menu.clear();
+  for (int i = 1; i <= 65; ++i) menu += "@E" + std::to_string(i) + "\n";
+  folder_.write("KORVEL.MEN", menu);
   ASSERT_TRUE(read_menu_file(s));
   EXPECT_EQ(s.menu[58], "E59       ");
   EXPECT_EQ(s.menu[59], "E65       ");
