@@ -53,6 +53,7 @@ struct Groups {
   bool strings = false;                     // the grouping variable is a string variable
   std::array<GroupValue, 2> value;          // G1 and G2
   std::array<bool, 2> open = {true, true};  // the value may still change
+  bool second_taken = false;                // G2 has taken a value from the data
 };
 
 // What the sentence asks for.
@@ -165,10 +166,16 @@ int find_group(Groups& groups, const GroupValue& g) {
   GroupValue& g1 = groups.value[0];
   GroupValue& g2 = groups.value[1];
   if (groups.open[0]) g1 = g;
-  if (!same(groups, g, g1) && groups.open[1]) g2 = g;
+  if (!same(groups, g, g1) && groups.open[1]) {
+    g2 = g;
+    groups.second_taken = true;
+  }
+  // G2 counts only once the data gave it a value: its starting value (missing, or blanks) must
+  // not capture a first group whose value happens to equal it.
+  const bool second = groups.second_taken && same(groups, g, g2);
   if (same(groups, g, g1)) groups.open[0] = false;
-  if (same(groups, g, g2)) groups.open[1] = false;
-  if (same(groups, g, g2)) return 1;
+  if (second) groups.open[1] = false;
+  if (second) return 1;
   if (same(groups, g, g1)) return 0;
   return -1;
 }
