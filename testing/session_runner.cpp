@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -91,6 +92,32 @@ std::string strip_controls(std::string_view screen) {
     out += screen[i];
   }
   return out;
+}
+
+Lines lines_of(std::string_view text) {
+  Lines lines;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+Lines trimmed_lines_of(std::string_view text) {
+  Lines lines = lines_of(text);
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  return lines;
+}
+
+bool has_lines(const Lines& lines, const Lines& wanted) {
+  return std::search(lines.begin(), lines.end(), wanted.begin(), wanted.end()) != lines.end();
+}
+
+Lines report_after(const Lines& lines, const std::string& command) {
+  const auto typed = std::find(lines.begin(), lines.end(), " >" + command);
+  if (typed == lines.end()) return {};
+  const auto next = std::find_if(typed + 1, lines.end(),
+                                 [](const std::string& line) { return line.starts_with(" >"); });
+  return Lines(typed + 1, next);
 }
 
 SessionRunner::SessionRunner() {

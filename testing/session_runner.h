@@ -1,7 +1,8 @@
 // Test support: a temporary folder with the companion files, a data-file builder and a session
 // runner that plays keyboard lines into a whole run of the program.
 //
-// Exports: TempFolder, Cell, write_data_file, SessionRunner, strip_controls.
+// Exports: TempFolder, Cell, write_data_file, SessionRunner, strip_controls, Lines, lines_of,
+// trimmed_lines_of, has_lines, report_after.
 #pragma once
 
 #include <filesystem>
@@ -39,6 +40,18 @@ void write_data_file(const std::filesystem::path& path, const std::vector<std::s
 // The screen text with the terminal's control sequences (escape, "[", parameters, a letter)
 // removed.
 std::string strip_controls(std::string_view screen);
+
+using Lines = std::vector<std::string>;
+
+// The lines of a text, exactly as written (trailing blanks kept).
+Lines lines_of(std::string_view text);
+// The lines of a text without their trailing blanks.
+Lines trimmed_lines_of(std::string_view text);
+// True when `wanted` stands in `lines` as consecutive lines.
+bool has_lines(const Lines& lines, const Lines& wanted);
+// The lines after the one where `command` was typed at the prompt (" >command"), up to the next
+// prompt; empty when the command was never typed.
+Lines report_after(const Lines& lines, const std::string& command);
 
 // Runs whole sessions in a temporary folder that holds the companion files.
 class SessionRunner {

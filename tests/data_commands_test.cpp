@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,28 +14,10 @@
 namespace korvel {
 namespace {
 
+using testing::has_lines;
 using testing::SessionRunner;
+using testing::trimmed_lines_of;
 using testing::write_data_file;
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-bool has_lines(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
-  for (std::size_t i = 0; i + wanted.size() <= lines.size(); ++i) {
-    if (std::equal(wanted.begin(), wanted.end(), lines.begin() + static_cast<long>(i))) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // A folder holding DATA.PRX: seven variables, a string among them, one missing value.
 class DataSession : public ::testing::Test {
@@ -49,7 +30,7 @@ class DataSession : public ::testing::Test {
   std::vector<std::string> session(std::vector<std::string> commands) {
     commands.insert(commands.begin(), {"", "ME OFF"});
     commands.push_back("QU");
-    return lines_of(runner_.run(commands));
+    return trimmed_lines_of(runner_.run(commands));
   }
   SessionRunner runner_;
 };

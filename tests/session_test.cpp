@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,35 +14,14 @@
 namespace korvel {
 namespace {
 
+using testing::has_lines;
 using testing::SessionRunner;
-
-// The lines of a screen or a file, without trailing blanks.
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// True when `wanted` appears in `lines` as consecutive lines.
-bool has_lines(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
-  if (wanted.size() > lines.size()) return false;
-  for (std::size_t i = 0; i + wanted.size() <= lines.size(); ++i) {
-    if (std::equal(wanted.begin(), wanted.end(), lines.begin() + static_cast<long>(i))) {
-      return true;
-    }
-  }
-  return false;
-}
+using testing::trimmed_lines_of;
 
 // A session with the menu screen switched off, so that reports follow each other plainly.
 std::vector<std::string> plain_session(SessionRunner& runner, std::vector<std::string> commands) {
   commands.insert(commands.begin(), {"", "ME OFF"});
-  return lines_of(runner.run(commands));
+  return trimmed_lines_of(runner.run(commands));
 }
 
 TEST(CommandLoop, UnknownWordShowsLineUpToItAndDropsTheRest) {
@@ -264,7 +242,7 @@ TEST(Help, MissingHelpFileIsReported) {
 
 TEST(Help, ShippedFileHasAReadableTopicForEveryCommand) {
   SessionRunner runner;
-  const auto lines = lines_of(runner.folder().read("KORVEL.HLP"));
+  const auto lines = trimmed_lines_of(runner.folder().read("KORVEL.HLP"));
   std::vector<int> topics;
   int length = 0;
   for (const std::string& line : lines) {
@@ -288,7 +266,7 @@ TEST(EndOfJob, ListsEveryLineButTheQuitLine) {
   const std::string wide(80, 'X');
   const std::string wide_note = "NO '" + wide.substr(0, 75) + "'";
   ASSERT_EQ(wide_note.size(), 80u);
-  const auto lines = lines_of(runner.run({"", "ME OFF", wide_note, "QU"}));
+  const auto lines = trimmed_lines_of(runner.run({"", "ME OFF", wide_note, "QU"}));
   const std::vector<std::string> tail(lines.end() - 10, lines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"", "", " KORVEL PROCESSING FINISHED", "",
                                             " INPUT STATEMENTS FOR THIS JOB:", "", "", "",

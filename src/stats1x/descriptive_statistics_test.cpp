@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,16 +20,8 @@ namespace korvel {
 namespace {
 
 using testing::Cell;
-using Lines = std::vector<std::string>;
-
-// The lines of a screen, exactly as written (trailing blanks kept).
-Lines lines_of(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
+using testing::Lines;
+using testing::lines_of;
 
 // A session whose input data file X holds the cases given to data().
 class StatisticsSession : public ::testing::Test {
@@ -50,12 +41,8 @@ class StatisticsSession : public ::testing::Test {
   // The lines written after the command was typed, up to the next prompt.
   Lines report(const std::vector<std::string>& commands, const std::string& command) {
     const Lines lines = run(commands);
-    auto line = std::find(lines.begin(), lines.end(), " >" + command);
-    EXPECT_NE(line, lines.end()) << command;
-    if (line == lines.end()) return {};
-    auto end = std::find_if(line + 1, lines.end(),
-                            [](const std::string& l) { return l.starts_with(" >"); });
-    return Lines(line + 1, end);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " >" + command), lines.end()) << command;
+    return testing::report_after(lines, command);
   }
 
   // The report of a single command.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,18 +16,10 @@ namespace korvel {
 namespace {
 
 using testing::Cell;
-using Lines = std::vector<std::string>;
+using testing::Lines;
+using testing::lines_of;
 
 constexpr double M = MISSING;
-
-// The lines of a screen, exactly as written (trailing blanks kept).
-Lines lines_of(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
 
 // A session whose input data file X holds the cases given to data().
 class TTestSession : public ::testing::Test {
@@ -44,12 +35,8 @@ class TTestSession : public ::testing::Test {
     commands.insert(commands.begin(), {"", "ME OFF", "USE X"});
     commands.push_back("QU");
     const Lines lines = lines_of(runner_.run(commands));
-    auto line = std::find(lines.begin(), lines.end(), " >" + command);
-    EXPECT_NE(line, lines.end()) << command;
-    if (line == lines.end()) return {};
-    auto end = std::find_if(line + 1, lines.end(),
-                            [](const std::string& l) { return l.starts_with(" >"); });
-    return Lines(line + 1, end);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " >" + command), lines.end()) << command;
+    return testing::report_after(lines, command);
   }
 
   testing::SessionRunner runner_;
