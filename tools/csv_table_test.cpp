@@ -3,7 +3,6 @@
 #include "csv_table.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "data1x/case_io.h"
 #include "data1x/number_format.h"
+#include "testing/session_runner.h"
 
 namespace korvel {
 namespace {
@@ -161,16 +161,7 @@ TEST(ExportNumber, ShortestTextThatReadsBack) {
 // A temporary folder for the conversions between files.
 class CsvFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("korvel-csv-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::filesystem::path file(const std::string& name) const { return folder_ / name; }
+  std::filesystem::path file(const std::string& name) const { return folder_.path() / name; }
 
   static void write_text(const std::filesystem::path& path, std::string_view text) {
     std::ofstream out(path, std::ios::binary);
@@ -183,11 +174,11 @@ class CsvFileTest : public ::testing::Test {
   }
 
   std::size_t folder_size() const {
-    auto entries = std::filesystem::directory_iterator(folder_);
+    auto entries = std::filesystem::directory_iterator(folder_.path());
     return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
   }
 
-  std::filesystem::path folder_;
+  testing::TempFolder folder_;
 };
 
 // Import then export gives the same table back, in either precision, and the data file in

@@ -3,7 +3,6 @@
 #include "data1x/case_io.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "data1x/number_format.h"
+#include "testing/session_runner.h"
 
 namespace korvel {
 namespace {
@@ -106,16 +106,7 @@ bool same_bits(double a, double b) {
 
 class CaseIoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("korvel-case-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::filesystem::path file(const std::string& name) const { return folder_ / name; }
+  std::filesystem::path file(const std::string& name) const { return folder_.path() / name; }
 
   void write_bytes(const std::filesystem::path& path, const Bytes& bytes) const {
     std::ofstream out(path, std::ios::binary);
@@ -143,7 +134,7 @@ class CaseIoTest : public ::testing::Test {
     ASSERT_TRUE(writer.close_keep());
   }
 
-  std::filesystem::path folder_;
+  testing::TempFolder folder_;
 };
 
 // A case for the variables A (numeric), B$ (string), C (numeric).

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/session_runner.h"
+
 namespace korvel {
 namespace {
 
@@ -22,16 +24,7 @@ using Bytes = std::vector<std::uint8_t>;
 // A temporary folder removed with everything in it at the end of the test.
 class RecordStreamTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("korvel-record-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::filesystem::path file(const std::string& name) const { return folder_ / name; }
+  std::filesystem::path file(const std::string& name) const { return folder_.path() / name; }
 
   static void write_file(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -46,13 +39,13 @@ class RecordStreamTest : public ::testing::Test {
 
   std::vector<std::string> folder_entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
       names.push_back(entry.path().filename().string());
     }
     return names;
   }
 
-  std::filesystem::path folder_;
+  testing::TempFolder folder_;
 };
 
 // Record of n bytes 1, 2, 3, ... (mod 256), so a misplaced piece shows.
