@@ -6,12 +6,12 @@
 // a = df / 2 and y = x / 2:
 //   df > 100            Wilson-Hilferty cube-root transformation to a normal deviate z;
 //                       x < 2 or z < -4 gives 1, z > 4 gives 0
-//   df <= 100, x > 100  0
 //   y < max(a / 2, 13)  the series of the lower tail,
 //                       1 - y^a e^-y sum_k y^k / Gamma(a + k + 1); df > 30 with x < 2 gives 1
 //   otherwise           the asymptotic series of the upper tail,
 //                       y^(a-1) e^-y (1 + (a-1)/y + (a-1)(a-2)/y^2 + ...) / Gamma(a),
-//                       cut at the first term that is not positive
+//                       cut at the first term that is not positive; 0 when y^a e^-y is below
+//                       e^-H (H = ln 1.0E35), as for every large or infinite x
 // Both series stop at the first term below 1.0E-15 of the running sum.
 #include <algorithm>
 #include <cmath>
@@ -26,8 +26,8 @@ constexpr double kMaxDf = 100000.0;
 constexpr double kWilsonHilfertyFrom = 100.0;
 // Below this x the tail is 1 in every regime.
 constexpr double kSmallestX = 1.0E-15;
-// With df <= 100 the tail beyond this x is taken as 0.
-constexpr double kLargestX = 100.0;
+// ln(1.0E35): the largest exponent allowed into an exponential.
+constexpr double kH = 80.5904782547916;
 // Relative size of the last term added to either series.
 constexpr double kTolerance = 1.0E-15;
 // Normal deviates beyond +-4 give 0 and 1.
@@ -58,6 +58,10 @@ double lower_tail_series(double a, double y, double g) {
 
 // Q(a, y) from the asymptotic series of the upper incomplete gamma function; g = Gamma(a).
 double upper_tail_series(double a, double y, double g) {
+  const double power = a * std::log(y) - y;
+  // Below e^-H the tail is far beyond any printed precision; the negated test also takes the
+  // undefined power of an infinite y.
+  if (!(power >= -kH)) return 0.0;
   const double r = 1.0 / y;
   double b = a - 1.0;
   double term = b * r;
@@ -69,7 +73,7 @@ double upper_tail_series(double a, double y, double g) {
     if (term <= kTolerance * sum) break;
     sum += term;
   }
-  return std::exp(a * std::log(y) - y) * r * sum / g;
+  return std::exp(power) * r * sum / g;
 }
 
 }  // namespace
@@ -80,7 +84,6 @@ double chi_square_upper_tail(double x, double df) {
   if (df < 1.0) return 1.0;
   if (x < kSmallestX) return 1.0;
   if (df > kWilsonHilfertyFrom) return wilson_hilferty(x, df);
-  if (x > kLargestX) return 0.0;
   const double a = df / 2.0;
   const double y = x / 2.0;
   const double g = gamma_function(a);

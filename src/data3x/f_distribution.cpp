@@ -12,11 +12,14 @@
 //   (c) m + n <= 9999         both odd: 1 + 2 (SB - SA) / pi, SA and SB the trigonometric
 //                             series in theta = atan(sqrt(FA / n))
 //   (d) otherwise             the cube-root normal approximation on the large degrees of freedom
-// In (a) and (b) a sum that reaches 1.0E35 gives 1 for f < 1 and 1.0E-15 otherwise, and a
-// power beyond e^+-H (H = ln 1.0E35) is taken as 0. In (c) the sum SB has no such exit: for
-// large odd m and n (m = n = 1501 from f = 1.9, m = n = 2001 from f = 1.05) it passes the
-// range of a 64-bit real and the result clamps to 1. Results of (a) to (d) are clamped into
-// [0, 1]; 1.0E-15 stands for a probability beyond any printed precision.
+// With many degrees of freedom the sums grow past any 64-bit real while the powers beside them
+// shrink below one. A sum of (a), (b) or (c) that reaches 1.0E35 is therefore carried on as
+// sum * 2^scale. In (a) and (b), a rescaled sum, or a power below e^-H (H = ln 1.0E35), is
+// joined with the power in logarithms; of such results only a tail below 1.0E-15 gives a guard
+// result (1.0E-15 after a rescaling, 0 otherwise) and one above 1 - 1.0E-15 gives 1. In (c) the
+// scale is folded back into SB after its final factor. Where no sum reaches 1.0E35 and no power
+// falls below e^-H the steps and their results are those of the plain sums. Results of (a) to
+// (d) are clamped into [0, 1]; 1.0E-15 stands for a probability beyond any printed precision.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -49,39 +52,65 @@ struct Beta {
   double nn;  // m + n - 2, stepped down by the sums
 };
 
-// Result of a sum of (a) or (b) that reached 1.0E35.
-double overflow_result(double f) {
-  return f < 1.0 ? 1.0 : kNegligible;
+// A sum that reached 1.0E35 goes on as sum * 2^scale: its binary exponent moves into scale and
+// unit, the sum's 1, is scaled with it. Powers of two keep the rescaling exact.
+void rescale(double& sum, double& unit, int& scale) {
+  int exponent;
+  sum = std::frexp(sum, &exponent);
+  unit = std::ldexp(unit, -exponent);
+  scale += exponent;
+}
+
+// The tail q = P or 1 - P, P = e^log_p, of a sum of (a) or (b) that was rescaled past 1.0E35 or
+// whose power fell below e^-H. Only a tail beyond any printed precision takes a guard result:
+// `negligible` below 1.0E-15, 1 above 1 - 1.0E-15.
+double joined_tail(double log_p, bool complement, double negligible) {
+  const double p = std::exp(log_p);
+  const double q = complement ? 1.0 - p : p;
+  if (q < kNegligible) return negligible;
+  if (q > 1.0 - kNegligible) return 1.0;
+  return q;
 }
 
 // (a) m even: X^(n/2) (1 + S).
 double even_numerator(Beta& b) {
   double s = 0.0;
+  double unit = 1.0;
+  int scale = 0;
   double aa = b.m;
   for (int k = 2; k <= b.m - 2; k += 2) {
     aa -= 2.0;
     b.nn -= 2.0;
-    s = (b.y * b.nn / aa) * (1.0 + s);
-    if (s >= kOverflow) return overflow_result(b.f);
+    s = (b.y * b.nn / aa) * (unit + s);
+    // The running sum is rescaled rather than allowed to overflow: with many degrees of freedom
+    // its terms are large while X^(n/2) is tiny.
+    if (s >= kOverflow) rescale(s, unit, scale);
   }
   const double t = b.n / 2.0 * std::log(b.x);
-  if (std::fabs(t) > kH) return 0.0;
-  return (1.0 + s) * std::exp(t);
+  if (scale == 0 && std::fabs(t) <= kH) return (1.0 + s) * std::exp(t);
+  // Beyond e^-H the power is joined with the sum in logarithms: a sum near 1.0E35 can lift it
+  // back to a printable probability.
+  return joined_tail(t + std::log(unit + s) + scale * std::numbers::ln2, false,
+                     scale != 0 ? kNegligible : 0.0);
 }
 
 // (b) n even: 1 - Y^(m/2) (1 + S).
 double even_denominator(Beta& b) {
   double s = 0.0;
+  double unit = 1.0;
+  int scale = 0;
   double aa = b.n;
   for (int k = 2; k <= b.n - 2; k += 2) {
     aa -= 2.0;
     b.nn -= 2.0;
-    s = (b.x * b.nn / aa) * (1.0 + s);
-    if (s >= kOverflow) return overflow_result(b.f);
+    s = (b.x * b.nn / aa) * (unit + s);
+    // Rescaled as in (a): here the large sum meets a tiny Y^(m/2).
+    if (s >= kOverflow) rescale(s, unit, scale);
   }
   const double t = b.m / 2.0 * std::log(b.y);
-  if (std::fabs(t) > kH) return 1.0;
-  return 1.0 - (1.0 + s) * std::exp(t);
+  if (scale == 0 && std::fabs(t) <= kH) return 1.0 - (1.0 + s) * std::exp(t);
+  return joined_tail(t + std::log(unit + s) + scale * std::numbers::ln2, true,
+                     scale != 0 ? kNegligible : 0.0);
 }
 
 // SA of (c): (2 / pi) SA is the t distribution's P(|T| <= sqrt(FA / n)) on n degrees of freedom.
@@ -101,22 +130,33 @@ double odd_sb(Beta& b, double w) {
   if (b.m == 1) return 0.0;
   const double y_prime = b.fa / (b.fa + b.n);
   double sb = 0.0;
+  double unit = 1.0;
+  int scale = 0;
   double aa = b.m;
   for (int k = 2; k <= b.m - 3; k += 2) {
     aa -= 2.0;
     b.nn -= 2.0;
-    sb = (y_prime * b.nn / aa) * (1.0 + sb);
+    sb = (y_prime * b.nn / aa) * (unit + sb);
+    // For large odd m and n the sum would pass the range of a 64-bit real before the factor
+    // below brings it back; it is carried as sb * 2^scale instead.
+    if (sb >= kOverflow) rescale(sb, unit, scale);
   }
-  sb = (1.0 + sb) * w * b.x;
+  sb = (unit + sb) * w * b.x;
   if (b.n > 1) {
     // The factor X^((n-1)/2) Gamma((n+1)/2) Gamma(1/2) / Gamma(n/2), with a 32-bit counter h.
     float h = 1.0f;
     for (int l = 1; l <= b.n / 2; ++l) {
       sb = static_cast<double>(h) * sb * b.x / static_cast<double>(h - 0.5f);
       h += 1.0f;
+      // A rescaled sum keeps its exponent in scale, so that it cannot underflow on the way down.
+      if (scale != 0) {
+        int exponent;
+        sb = std::frexp(sb, &exponent);
+        scale += exponent;
+      }
     }
   }
-  return sb;
+  return std::ldexp(sb, scale);
 }
 
 // (c) m and n both odd: 1 + 2 (SB - SA) / pi.

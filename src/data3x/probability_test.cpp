@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace korvel {
@@ -50,7 +51,8 @@ TEST(ProbabilityFunctions, GuardsAndEdgesAreExact) {
       {CALL(chi_square_upper_tail(5.0, 0.5)), 1.0},
       {CALL(chi_square_upper_tail(0.0, 5.0)), 1.0},
       {CALL(chi_square_upper_tail(1.0E-16, 5.0)), 1.0},
-      {CALL(chi_square_upper_tail(101.0, 100.0)), 0.0},
+      {CALL(chi_square_upper_tail(1000.0, 100.0)), 0.0},  // y^a e^-y below e^-H
+      {CALL(chi_square_upper_tail(std::numeric_limits<double>::infinity(), 5.0)), 0.0},
       {CALL(chi_square_upper_tail(1.9, 31.0)), 1.0},
       {CALL(chi_square_upper_tail(1.0, 150.0)), 1.0},
       {CALL(chi_square_upper_tail(1.99, 101.0)), 1.0},
@@ -71,11 +73,10 @@ TEST(ProbabilityFunctions, GuardsAndEdgesAreExact) {
       // Exact values inside the regimes.
       {CALL(f_upper_tail(1.0, 2, 2)), 0.5},
       {CALL(f_upper_tail(600000.0, 2, 100)), 0.0},  // X^(n/2) below e^-H
-      // A sum past 1.0E35 in (a) and in (b): 1 below f = 1, 1.0E-15 from f = 1 on.
-      {CALL(f_upper_tail(0.9, 9998, 30)), 1.0},
-      {CALL(f_upper_tail(1.0, 9998, 30)), 1.0E-15},
-      {CALL(f_upper_tail(0.9, 101, 1000)), 1.0},
-      {CALL(f_upper_tail(1.0, 101, 1000)), 1.0E-15},
+      // A sum of (a) or (b) past 1.0E35 gives a guard result only for a tail beyond printed
+      // precision (exact tails 1.5e-17 and 1 - 5.7e-19).
+      {CALL(f_upper_tail(30.0, 9998, 30)), 1.0E-15},
+      {CALL(f_upper_tail(0.2, 101, 1000)), 1.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -194,6 +195,12 @@ TEST(ChiSquareUpperTail, MatchesReferenceValues) {
       {CALL(chi_square_upper_tail(60.0, 80.0)), 0.95374696235415796, 1e-13},
       {CALL(chi_square_upper_tail(99.0, 100.0)), 0.50947219879837413, 1e-13},
       {CALL(chi_square_upper_tail(27.4, 31.0)), 0.6519407715073506, 1e-8},
+      // Asymptotic series beyond x = 100 with df <= 100.
+      {CALL(chi_square_upper_tail(101.0, 100.0)), 0.45319222327636854, 1e-13},
+      {CALL(chi_square_upper_tail(106.0, 100.0)), 0.32168363930240889, 1e-13},
+      {CALL(chi_square_upper_tail(150.0, 100.0)), 0.00090393204235400909, 1e-13},
+      {CALL(chi_square_upper_tail(110.0, 71.0)), 0.0020696333831488777, 1e-13},
+      {CALL(chi_square_upper_tail(105.0, 51.0)), 1.3031620821171834e-5, 1e-13},
       // Wilson-Hilferty, good to about 1e-4 at df = 101 and better above.
       {CALL(chi_square_upper_tail(101.0, 101.0)), 0.48128504536921944, 1e-4},
       {CALL(chi_square_upper_tail(120.0, 101.0)), 0.095540630070253421, 1e-4},
@@ -222,6 +229,33 @@ TEST(FUpperTail, MatchesReferenceValues) {
   expect_near_all(cases);
 }
 
+// With many degrees of freedom the sums run far past 1.0E35 while the power that multiplies
+// them falls far below e^-H; neither may decide the result alone. The sums of 5000 terms carry
+// a relative rounding of about 1e-13.
+TEST(FUpperTail, LargeSumsMeetSmallPowers) {
+  const ApproximateCase cases[] = {
+      // (a) m even, the sum rescaled.
+      {CALL(f_upper_tail(0.88, 9998, 30)), 0.72237601247825089, 1e-11},
+      {CALL(f_upper_tail(1.0, 9998, 30)), 0.53419286978737442, 1e-11},
+      {CALL(f_upper_tail(3.0, 9998, 30)), 0.00022838349889956714, 1e-11},
+      {CALL(f_upper_tail(1.02, 9998, 9999)), 0.16108105648709617, 1e-11},
+      // (a) with X^(n/2) just below e^-H and the sum just below 1.0E35.
+      {CALL(f_upper_tail(1.75, 100, 1000)), 1.9760141011322208e-5, 1e-13},
+      {CALL(f_upper_tail(2.0, 100, 1000)), 1.1465421435217594e-7, 1e-13},
+      // (b) n even, the sum rescaled.
+      {CALL(f_upper_tail(0.88, 101, 1000)), 0.79100832865561762, 1e-11},
+      {CALL(f_upper_tail(1.0, 101, 1000)), 0.48396163841917034, 1e-11},
+      {CALL(f_upper_tail(1.0, 9999, 9998)), 0.5000001330126818, 1e-11},
+      // (b) with Y^(m/2) just below e^-H.
+      {CALL(f_upper_tail(1.3, 51, 1500)), 0.07793480831119984, 1e-11},
+      // (c) both odd, SB beyond the range of a 64-bit real before its final factor.
+      {CALL(f_upper_tail(1.05, 2001, 2001)), 0.13762235233962876, 1e-11},
+      {CALL(f_upper_tail(1.03, 4999, 4001)), 0.16265614799852163, 1e-11},
+      {CALL(f_upper_tail(0.97, 4999, 4999)), 0.85919615550793511, 1e-11},
+  };
+  expect_near_all(cases);
+}
+
 // Two values of f whose products f m round to the same 32-bit real give the same result.
 TEST(FUpperTail, RoundsFTimesMTo32Bits) {
   const struct {
@@ -245,8 +279,8 @@ TEST(ProbabilityFunctions, RegimeBoundaries) {
       {CALL(f_upper_tail(2.0, 9, 9989)), 0.035288555079429421, 1e-12},
       {CALL(f_upper_tail(2.0, 9, 9993)), 0.035164122539848439, 1.5e-9},
       {CALL(f_upper_tail(1.03, 10001, 9999)), 0.069720488717175945, 1.5e-9},
-      // df = 100 cuts off at x = 100; df = 101 goes to Wilson-Hilferty.
-      {CALL(chi_square_upper_tail(120.0, 100.0)), 0.0, 0.0},
+      // df = 100 sums the asymptotic series at x = 120; df = 101 goes to Wilson-Hilferty.
+      {CALL(chi_square_upper_tail(120.0, 100.0)), 0.08440668109369183, 1e-13},
       {CALL(chi_square_upper_tail(120.0, 101.0)), 0.095540630070253421, 1e-4},
       // The series switch at x / 2 = 13: with df = 1 the asymptotic series has two terms, so
       // x = 26.1 is 2.3e-10 above its exact tail 3.2418401653929983e-7 (reference: those two
@@ -282,7 +316,9 @@ TEST(FUpperTail, SwappingDegreesComplementsTheReciprocal) {
     double f;
     std::int16_t m;
     std::int16_t n;
-  } cases[] = {{2.5, 4, 7}, {0.7, 6, 9}, {3.0, 2, 2}, {1.8, 7, 15}, {0.2, 3, 5}, {12.0, 1, 30}};
+  } cases[] = {{2.5, 4, 7},      {0.7, 6, 9},       {3.0, 2, 2},     {1.8, 7, 15},
+               {0.2, 3, 5},      {12.0, 1, 30},     {2.0, 9998, 30}, {0.5, 1400, 57},
+               {1.0, 101, 1000}, {1.0, 4999, 4001}, {1.3, 51, 1500}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "f = " << c.f << ", m = " << c.m << ", n = " << c.n);
     EXPECT_NEAR(f_upper_tail(c.f, c.m, c.n), 1.0 - f_upper_tail(1.0 / c.f, c.n, c.m), 2e-7);
@@ -336,19 +372,23 @@ TEST(ProbabilityFunctions, AreMonotoneAndBounded) {
   }
 
   // The sums that form 1 - (...) may rise by a few units of 1e-16 near zero, or fall below it
-  // before the clamp into [0, 1].
+  // before the clamp into [0, 1]; sums of thousands of terms rise by a few units of 1e-13.
   const struct {
     std::int16_t m;
     std::int16_t n;
-  } pairs[] = {{1, 1}, {1, 7}, {1, 30},  {2, 2},    {3, 5},
-               {4, 7}, {7, 4}, {15, 30}, {1, 1000}, {5, 101}};
+    double rise;
+  } pairs[] = {{1, 1, 1e-13},      {1, 7, 1e-13},      {1, 30, 1e-13},      {2, 2, 1e-13},
+               {3, 5, 1e-13},      {4, 7, 1e-13},      {7, 4, 1e-13},       {15, 30, 1e-13},
+               {1, 1000, 1e-13},   {5, 101, 1e-13},    {9998, 30, 1e-12},   {100, 1000, 1e-13},
+               {51, 1500, 1e-13},  {101, 1000, 1e-13}, {1501, 1501, 1e-12}, {2001, 2001, 1e-12},
+               {4999, 4001, 1e-12}};
   for (const auto& d : pairs) {
     previous = 1.0;
     for (double f = 1e-3; f <= 650000.0; f *= 1.01) {
       const double tail = f_upper_tail(f, d.m, d.n);
       SCOPED_TRACE(testing::Message() << "f_upper_tail(" << f << ", " << d.m << ", " << d.n << ")");
       ASSERT_GE(tail, 0.0);
-      ASSERT_LE(tail, previous + 1e-13);
+      ASSERT_LE(tail, previous + d.rise);
       previous = tail;
     }
   }
