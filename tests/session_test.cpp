@@ -313,5 +313,25 @@ TEST(MenuScreen, PromptSitsOnTheCommandRowAndErrorsAreErasedAfterwards) {
             std::string::npos);
 }
 
+TEST(MenuScreen, ReportsClearTheMenuAndPauseBeforeItComesBack) {
+  for (const char* command : {"ST A", "TT A B", "NO 'note'", "HELP"}) {
+    SCOPED_TRACE(command);
+    SessionRunner runner;
+    testing::write_data_file(runner.folder().path() / "X.PRX", {"A", "B"},
+                             {{1.0, 2.0}, {2.0, 4.0}, {4.0, 5.0}});
+    runner.run({"", "USE X", command, "", "QU"});
+    const std::string& raw = runner.raw_screen();
+    const auto typed = raw.find(std::string(command) + "\n");
+    ASSERT_NE(typed, std::string::npos);
+    const auto cleared = raw.find("\x1b[H\x1b[2J", typed);
+    const auto pause = raw.find("Press ENTER <-' or RETURN", typed);
+    const auto menu = raw.find("If you are a new user", typed);
+    ASSERT_NE(cleared, std::string::npos);
+    EXPECT_LT(cleared, pause);
+    EXPECT_LT(pause, menu);
+    EXPECT_NE(menu, std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace korvel
