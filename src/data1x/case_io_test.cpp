@@ -207,10 +207,10 @@ TEST_F(CaseIoTest, TwentyDoublesSpanTwoBlocks) {
   EXPECT_EQ(file_bytes[start + 130], 0x20);
   EXPECT_EQ(file_bytes[start + 163], 0x20);
   EXPECT_EQ(file_bytes[start + 164], 0x82);
-  Bytes data(file_bytes.begin() + static_cast<std::ptrdiff_t>(start + 1),
-             file_bytes.begin() + static_cast<std::ptrdiff_t>(start + 129));
-  data.insert(data.end(), file_bytes.begin() + static_cast<std::ptrdiff_t>(start + 131),
-              file_bytes.begin() + static_cast<std::ptrdiff_t>(start + 163));
+  Bytes data;
+  for (std::size_t i = start + 1; i < start + 163; ++i) {
+    if (i != start + 129 && i != start + 130) data.push_back(file_bytes[i]);  // skip the framing
+  }
   Bytes expected_data;
   for (double v : values.numeric) expected_data = concat({expected_data, doubles({v})});
   EXPECT_EQ(data, expected_data);
