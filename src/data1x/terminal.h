@@ -1,7 +1,7 @@
 // The terminal boundary: the keyboard and the screen as the program sees them.
 //
-// The program writes and reads bytes of its own character set (the IBM PC set: 128-255 are the
-// code page 437 characters). Two implementations: StdioTerminal (standard input and output, with
+// The program writes and reads bytes of its own character set (128-255 are the characters of
+// code page 437). Two implementations: StdioTerminal (standard input and output, with
 // code page 437 shown as UTF-8 when the locale asks for it) and ScriptedTerminal (keyboard lines
 // given in advance, screen bytes collected) for tests.
 //
