@@ -21,16 +21,15 @@ constexpr std::uint8_t W = kNeedsWords;
 constexpr std::uint8_t O = kNeedsOutput;
 constexpr std::uint8_t I = kNeedsInput;
 constexpr std::uint8_t C = kClear;
-constexpr std::uint8_t M = kMarkOutput;
 constexpr Then E = Then::EndOfCommand;
 constexpr Then L = Then::Loop;
 
 // Code, key, checks, procedure, what follows. Blank keys can never be selected.
 constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
-    {1, "PL", W | M, nullptr, E},  // scatter plot
-    {2, "HI", M, nullptr, E},      // histogram
-    {3, "BO", M, nullptr, E},      // box plot
-    {4, "ST", M, nullptr, E},      // stem-and-leaf display (third letter E)
+    {1, "PL", W, nullptr, E},  // scatter plot
+    {2, "HI", 0, nullptr, E},  // histogram
+    {3, "BO", 0, nullptr, E},  // box plot
+    {4, "ST", 0, nullptr, E},  // stem-and-leaf display (third letter E)
     {5, "  ", 0, nullptr, E},
     {6, "US", W, use_command, E},
     {7, "SA", W, save_command, L},
@@ -38,14 +37,14 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {9, "PU", W | I, text_copy_command, L},
     {10, "TT", I | C, t_test_command, E},
     {11, "ST", I | C, descriptive_statistics, E},  // its report clears the menu screen
-    {12, "TA", I | M, nullptr, E},                 // cross-tabulation
+    {12, "TA", I, nullptr, E},                     // cross-tabulation
     {13, "SO", W | O | I, nullptr, E},             // sort
     {14, "RA", O | I, nullptr, E},                 // rank
     {15, "WE", 0, weight_command, L},
     {16, "PE", I, nullptr, E},  // correlation matrix
     {17, "SU", W | C, submit_command_file, Then::LoopWhenDemo},
     {18, "OU", W, route_output, L},
-    {19, "NO", W | C | M, note_command, E},
+    {19, "NO", W | C, note_command, E},
     {20, "  ", 0, nullptr, E},
     {21, "FO", W, decimals_command, L},
     {22, "HE", C, help_command, E},
@@ -98,7 +97,6 @@ void dispatch(Session& session, const CommandRow& row) {
   } else {
     command_not_available(session);
   }
-  if ((row.checks & kMarkOutput) != 0) mark_report_output(session);
   switch (row.then) {
     case Then::EndOfCommand:
       end_of_command(session);

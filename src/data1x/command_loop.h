@@ -23,7 +23,6 @@ enum Check : std::uint8_t {
   kNeedsOutput = 2,  // a SAVE file must be assigned (error 7)
   kNeedsInput = 4,   // an input data file must be assigned (error 6)
   kClear = 8,        // clear the screen for the report
-  kMarkOutput = 16,  // after the procedure, mark the report destination as written to
 };
 
 // Where a command goes when its procedure returns.

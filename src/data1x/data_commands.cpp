@@ -66,7 +66,6 @@ void list_variables(Session& session) {
   }
   run.weight_variable = 0;
   run.save_pending = false;
-  session.input_data.open_mark = true;
   run.model_data_ready = true;
   run.series_data_ready = true;
 }
@@ -96,7 +95,6 @@ void save_command(Session& session) {
     }
   }
   written = write_end_of_comments(save.writer) && written;
-  save.open_mark = true;
   session.run.save_pending = written;
 }
 

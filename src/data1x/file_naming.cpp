@@ -196,7 +196,6 @@ void close_channel(Session& s, Channel channel) {
       break;
     case Channel::Scratch2:
       s.text_copy.writer.close();
-      s.text_copy.open_mark = false;
       break;
     default:
       break;
@@ -235,18 +234,15 @@ void close_data_channel(DataChannel& channel) {
       channel.writer.close_delete();
     }
   }
-  channel.open_mark = false;
   channel.header_written = false;
 }
 
 void close_output_file(Session& session) {
   session.output_file.writer.close();
-  session.output_file.open_mark = false;
 }
 
 void close_printer(Session& session) {
   session.printer.writer.close();
-  session.printer.open_mark = false;
 }
 
 void open_named_file(Session& s, Channel& result, Channel channel, FileMode mode, FileKind kind) {

@@ -11,7 +11,6 @@ void print_note(Session& session) {
     read_word(session, 600);
   } while (session.sentence.word == "=" && !session.sentence.quoted);
   report_template(session, " (/(1X,999A1))", TemplateItems().chars(session.sentence.word));
-  mark_report_output(session);
 }
 
 void finish_run(Session& session) {
@@ -22,19 +21,6 @@ void finish_run(Session& session) {
     const std::size_t shown = record.size() == 80 && record[79] != ' ' ? 80 : 79;
     report_template(session, " (1X,80A1)",
                     TemplateItems().chars(std::string_view(record).substr(0, shown)));
-  }
-}
-
-void mark_report_output(Session& session) {
-  switch (session.run.report_destination) {
-    case Channel::Printer:
-      session.printer.open_mark = true;
-      break;
-    case Channel::OutputFile:
-      session.output_file.open_mark = true;
-      break;
-    default:
-      break;
   }
 }
 

@@ -1,6 +1,6 @@
 // Notes and the end-of-job listing, written to the report destination.
 //
-// Exports: print_note, finish_run, mark_report_output.
+// Exports: print_note, finish_run.
 #pragma once
 
 namespace korvel {
@@ -13,8 +13,5 @@ void print_note(Session& session);
 
 // The end-of-job message and the listing of every command line of the run (the echo log).
 void finish_run(Session& session);
-
-// Marks the report destination as written to, unless it is the screen.
-void mark_report_output(Session& session);
 
 }  // namespace korvel

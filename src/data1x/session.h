@@ -52,7 +52,6 @@ using MenuEntries = std::array<std::string, 60>;
 struct TextChannel {
   TextReader reader;
   TextWriter writer;
-  bool open_mark = false;
 };
 
 // A channel that carries a data file.
@@ -60,7 +59,6 @@ struct DataChannel {
   RecordReader reader;
   RecordWriter writer;
   std::filesystem::path path;
-  bool open_mark = false;
   bool header_written = false;  // a procedure has begun filling a SAVE file
   std::int16_t precision = 2;   // of the file SAVE prepares: 1 single, 2 double
 };

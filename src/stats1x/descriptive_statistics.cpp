@@ -296,7 +296,6 @@ void end_save(Session& session, bool completed) {
   DataChannel& save = session.save;
   const bool kept = save.writer.close_keep();
   save.header_written = false;
-  save.open_mark = false;
   session.run.save_pending = false;
   session.run.save_data_file = Channel::None;
   if (!completed) return;
