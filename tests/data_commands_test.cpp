@@ -110,6 +110,11 @@ TEST_F(DataSession, TextCopyWritesEveryCaseAsCommaSeparatedFields) {
   EXPECT_EQ(runner_.folder().read("COPY9.DAT").substr(0, 13), " 1.000000000,");
 }
 
+TEST_F(DataSession, TextCopyThatCannotBeWrittenIsReported) {
+  const auto lines = session({"USE DATA", "PU '/dev/full'", "y"});
+  EXPECT_TRUE(has_lines(lines, {" ERROR: INCORRECT FILE ASSIGNMENT.  NO ASSIGNMENT MADE."}));
+}
+
 TEST_F(DataSession, SaveThatNoProcedureFillsLeavesTheOldFileWhole) {
   write_data_file(runner_.folder().path() / "OLD.PRX", {"X"}, {{42.0}});
   const std::string before = runner_.folder().read("OLD.PRX");

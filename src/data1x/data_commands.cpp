@@ -113,7 +113,8 @@ void text_copy_command(Session& session) {
                             run.exponent_for_small));
     }
   }
-  text.close();
+  // A copy the system could not write completely (a full disk) is reported, not kept quiet.
+  if (!text.close()) raise_error(session, Error::IncorrectFileAssignment);
   session.run.put_text_file = Channel::None;
 }
 
