@@ -96,6 +96,7 @@ void save_command(Session& session) {
   }
   written = write_end_of_comments(save.writer) && written;
   session.run.save_pending = written;
+  if (!written) raise_error(session, Error::IncorrectFileAssignment);
 }
 
 void text_copy_command(Session& session) {
