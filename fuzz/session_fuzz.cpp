@@ -27,11 +27,11 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t MAX_LINES = 200;
 
-// The folder of every run, made once: companion files, DATA.PRX and JOB.CMD.
-const fs::path& session_folder() {
-  static const fs::path folder = [] {
-    const fs::path path =
-        fs::temp_directory_path() / ("korvel-session-fuzz-" + std::to_string(getpid()));
+// The folder of every run, made once: companion files, DATA.PRX and JOB.CMD; removed with
+// everything the runs wrote when the fuzzer exits.
+struct SessionFolder {
+  fs::path path = fs::temp_directory_path() / ("korvel-session-fuzz-" + std::to_string(getpid()));
+  SessionFolder() {
     fs::create_directories(path);
     for (const char* name : {"KORVEL.DEF", "KORVEL.MEN", "KORVEL.HLP", "DEMO.CMD"}) {
       fs::copy_file(fs::path(KORVEL_SOURCE_SHARE) / name, path / name,
@@ -43,9 +43,16 @@ const fs::path& session_folder() {
                                       {4.0, 5.0, 2.0, std::string("ONE"), 0.5},
                                       {8.0, 3.0, 2.0, std::string("THREE"), korvel::MISSING}});
     std::ofstream(path / "JOB.CMD") << "USE DATA\nST A B / BY G\nTT A B\nTT A / S$\n";
-    return path;
-  }();
-  return folder;
+  }
+  ~SessionFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+const fs::path& session_folder() {
+  static const SessionFolder folder;
+  return folder.path;
 }
 
 // The keyboard lines: the input cut at line ends, with slashes inside quotes replaced.
