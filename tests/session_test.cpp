@@ -85,6 +85,18 @@ TEST(CommandFiles, ErrorAbandonsTheFileAndReturnsToTheKeyboard) {
                                 " NO 'one'", " XYZ", " NO 'three'"}));
 }
 
+TEST(CommandFiles, ControlCharactersNeverReachTheTerminal) {
+  SessionRunner runner;
+  runner.folder().write("JOB.CMD",
+                        "NO 'a\x1b]0;title\x07"
+                        "b'\n\x1b[2J\n");
+  runner.run({"", "ME OFF", "SU JOB", "", "QU"});
+  const std::string& raw = runner.raw_screen();
+  EXPECT_NE(raw.find("\n a ]0;title b\n"), std::string::npos);
+  EXPECT_EQ(raw.find("\x07"), std::string::npos);
+  EXPECT_EQ(raw.find("\x1b]"), std::string::npos);
+}
+
 TEST(CommandFiles, EndOfFilePausesAndReturnsToTheKeyboard) {
   SessionRunner runner;
   runner.folder().write("JOB.CMD", "NO 'from the file'\n");

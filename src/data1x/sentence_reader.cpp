@@ -32,13 +32,18 @@ bool rest_is_blank(const SentenceState& s) {
 }
 
 // Loads a line of text into the input line, through the character table, blank-padded.
+// Control characters become blanks even inside quotes, so that no text typed or read from a
+// file can send terminal commands when a note or a message shows it again.
 void load_line(Session& session, std::string_view text) {
   SentenceState& s = session.sentence;
   const int columns = s.editor_active ? ROW_COLUMNS : LINE_COLUMNS;
   const std::string internal = session.characters.to_internal(text);
   s.line.fill(' ');
   const int n = std::min(static_cast<int>(internal.size()), columns);
-  for (int i = 0; i < n; ++i) s.set(i + 1, internal[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n; ++i) {
+    const char c = internal[static_cast<std::size_t>(i)];
+    s.set(i + 1, c >= 0 && (c < ' ' || c == '\x7f') ? ' ' : c);
+  }
 }
 
 }  // namespace
