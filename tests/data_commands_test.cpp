@@ -110,6 +110,15 @@ TEST_F(DataSession, TextCopyWritesEveryCaseAsCommaSeparatedFields) {
   EXPECT_EQ(runner_.folder().read("COPY9.DAT").substr(0, 13), " 1.000000000,");
 }
 
+TEST_F(DataSession, ControlCharactersInDataNeverReachTheTerminal) {
+  write_data_file(runner_.folder().path() / "ODD.PRX", {"X\x1b]2", "S$"},
+                  {{1.0, std::string("E\x1b]0;T\x07")}});
+  session({"USE ODD", "PU ODD"});
+  EXPECT_EQ(runner_.raw_screen().find("\x1b]"), std::string::npos);
+  EXPECT_EQ(runner_.raw_screen().find('\x07'), std::string::npos);
+  EXPECT_EQ(runner_.folder().read("ODD.DAT"), "       1.000,\"E ]0;T      \"\n");
+}
+
 TEST_F(DataSession, TextCopyThatCannotBeWrittenIsReported) {
   const auto lines = session({"USE DATA", "PU '/dev/full'", "y"});
   EXPECT_TRUE(has_lines(lines, {" ERROR: INCORRECT FILE ASSIGNMENT.  NO ASSIGNMENT MADE."}));

@@ -12,8 +12,25 @@ std::filesystem::path Session::resolve(const std::filesystem::path& name) const 
   return name.is_absolute() ? name : folder / name;
 }
 
+namespace {
+
+// Text with its control characters (other than the line end) shown as blanks.
+std::string printable(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 0 && c != '\n' && (c < ' ' || c == '\x7f')) c = ' ';
+  }
+  return out;
+}
+
+}  // namespace
+
 void console_write(Session& session, std::string_view text) {
-  session.terminal.write(session.characters.to_external(text));
+  session.terminal.write(session.characters.to_external(printable(text)));
+}
+
+void console_control(Session& session, std::string_view tmpl, const TemplateItems& items) {
+  session.terminal.write(session.characters.to_external(format_record(tmpl, items.items())));
 }
 
 void report_write(Session& session, std::string_view text) {
@@ -36,7 +53,7 @@ void report_write(Session& session, std::string_view text) {
 }
 
 void text_write(const Session& session, TextWriter& writer, std::string_view text) {
-  const std::string shown = session.characters.to_external(text);
+  const std::string shown = session.characters.to_external(printable(text));
   writer.write(session.utf8_text ? cp437_to_utf8(shown) : shown);
 }
 

@@ -2,8 +2,8 @@
 // and its scanning position, the channels, the terminal tables and the echo log. Procedures are
 // functions that take it by reference; two sessions can run side by side.
 //
-// Exports: Session, SentenceState, MenuEntries, console_write, report_write, console_template,
-// report_template.
+// Exports: Session, SentenceState, MenuEntries, console_write, console_control, report_write,
+// text_write, console_template, report_template.
 #pragma once
 
 #include <array>
@@ -97,8 +97,11 @@ struct Session {
   std::filesystem::path resolve(const std::filesystem::path& name) const;
 };
 
-// Writes program text to the screen (through the character table).
+// Writes program text to the screen (through the character table). Text never carries control
+// characters: any that came in with data are shown as blanks.
 void console_write(Session& session, std::string_view text);
+// Writes a terminal control sequence (cursor, clearing, emphasis) to the screen as it stands.
+void console_control(Session& session, std::string_view tmpl, const TemplateItems& items);
 // Writes program text to the report destination.
 void report_write(Session& session, std::string_view text);
 // Writes program text to a text file (through the character table, as UTF-8 when asked).

@@ -210,7 +210,7 @@ bool send_definition_section(Session& session, bool flag) {
     if (!line->empty() && (*line)[0] == '$') break;
     std::string text = session.characters.to_internal(line->substr(0, 20));
     text.resize(20, ' ');
-    console_template(session, " (1X,80A1)", TemplateItems().chars(std::string(1, '\x1b') + text));
+    console_control(session, " (1X,80A1)", TemplateItems().chars(std::string(1, '\x1b') + text));
   }
   return true;
 }

@@ -52,13 +52,13 @@ void move_cursor(Session& session, int column, int row) {
   // One A1 item per character of the sequence, so that the record stays open after it.
   const std::string tmpl =
       seq.empty() ? " (1X,\\)" : " (1X," + std::to_string(seq.size()) + "A1,\\)";
-  console_template(session, tmpl, TemplateItems().chars(seq));
+  console_control(session, tmpl, TemplateItems().chars(seq));
 }
 
 void clear_screen(Session& session) {
   const TerminalDefinition& def = session.terminal_definition;
-  console_template(session, " (1X,99A1)",
-                   TemplateItems().chars(sequence_text(def, 12, def.clear_length)));
+  console_control(session, " (1X,99A1)",
+                  TemplateItems().chars(sequence_text(def, 12, def.clear_length)));
   session.run.screen_cleared = true;
 }
 
@@ -66,7 +66,7 @@ void set_highlight(Session& session, int mode) {
   const TerminalDefinition& def = session.terminal_definition;
   const std::string seq = mode == 1 ? sequence_text(def, 24, def.emphasis_on_length)
                                     : sequence_text(def, 36, def.emphasis_off_length);
-  console_template(session, " (4A1,\\)", TemplateItems().chars(seq));
+  console_control(session, " (4A1,\\)", TemplateItems().chars(seq));
 }
 
 void clear_message_rows(Session& session, int mode) {
