@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "data1x/number_format.h"
@@ -45,31 +46,30 @@ Bytes bytes_of(std::string_view text) {
   return Bytes(text.begin(), text.end());
 }
 
+// The values as the file stores them: little-endian bytes of Stored.
+template <typename Stored, typename Value>
+Bytes little_endian(std::initializer_list<Value> values) {
+  using Bits =
+      std::conditional_t<sizeof(Stored) == 2, std::uint16_t,
+                         std::conditional_t<sizeof(Stored) == 4, std::uint32_t, std::uint64_t>>;
+  Bytes bytes;
+  for (const Value v : values) {
+    const auto bits = std::bit_cast<Bits>(static_cast<Stored>(v));
+    for (std::size_t i = 0; i < sizeof(Bits); ++i) {
+      bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    }
+  }
+  return bytes;
+}
+
 Bytes int16s(std::initializer_list<int> values) {
-  Bytes bytes;
-  for (int v : values) {
-    bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-  }
-  return bytes;
+  return little_endian<std::int16_t>(values);
 }
-
 Bytes doubles(std::initializer_list<double> values) {
-  Bytes bytes;
-  for (double v : values) {
-    auto bits = std::bit_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-  }
-  return bytes;
+  return little_endian<double>(values);
 }
-
 Bytes floats(std::initializer_list<float> values) {
-  Bytes bytes;
-  for (float v : values) {
-    auto bits = std::bit_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-  }
-  return bytes;
+  return little_endian<float>(values);
 }
 
 Bytes concat(std::initializer_list<Bytes> parts) {
