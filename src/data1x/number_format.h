@@ -4,7 +4,7 @@
 // .dddddd and E+nn), rounds half-up on |x| * (1 + 1.0E-15), shows MISSING as a lone decimal
 // point aligned with the column's decimal points and zero with all its decimals.
 //
-// Exports: MISSING, format_number, right_justify.
+// Exports: MISSING, is_missing, format_number, right_justify.
 #pragma once
 
 #include <string>
@@ -14,6 +14,10 @@ namespace korvel {
 
 // The missing-value code: a value is missing exactly when it compares equal to it.
 inline constexpr double MISSING = -1.0e36;
+
+// True for the missing-value code and for a value that is not a number (a data file written
+// elsewhere can hold a NaN; it counts as missing wherever a procedure tests for MISSING).
+constexpr bool is_missing(double x) { return x == MISSING || x != x; }
 
 // Returns a field of `width` characters holding x with `decimals` digits after the point
 // (decimals < 0: an integer without a point). exponent_for_small switches values below
