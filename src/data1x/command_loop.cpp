@@ -38,9 +38,9 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {9, "PU", W | I, text_copy_command, L},
     {10, "TT", I | C, t_test_command, E},
     {11, "ST", I | C, descriptive_statistics, E},  // its report clears the menu screen
-    {12, "TA", I, cross_tabulation, E},
-    {13, "SO", W | O | I, nullptr, E},  // sort
-    {14, "RA", O | I, nullptr, E},      // rank
+    {12, "TA", I, cross_tabulation, E},            // cross-tabulation
+    {13, "SO", W | O | I, nullptr, E},             // sort
+    {14, "RA", O | I, nullptr, E},                 // rank
     {15, "WE", 0, weight_command, L},
     {16, "PE", I, nullptr, E},  // correlation matrix
     {17, "SU", W | C, submit_command_file, Then::LoopWhenDemo},

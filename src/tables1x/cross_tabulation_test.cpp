@@ -203,5 +203,160 @@ TEST_F(TableSession, SevenColumnsMakeTwoPanels) {
                           ""}));
 }
 
+TEST_F(TableSession, SubtablesForEachValueOfTheStrata) {
+  // The third subtable's only case has weight 0: its categories stay, its table is empty.
+  data({"C", "A", "B$", "W"}, {{1.0, 1.0, "X", 1.0},
+                               {1.0, 2.0, "Y", 1.0},
+                               {2.0, 1.0, "Y", 2.0},
+                               {2.0, 2.0, "Y", 1.0},
+                               {3.0, 1.0, "X", 0.0}});
+  const Lines subtable_2 = {
+      " TABLE OF        A     (ROWS) BY        B$    (COLUMNS)",
+      "    FOR THE FOLLOWING VALUES:",
+      "                 C     =        2",
+      "",
+      " FREQUENCIES",
+      "",
+      "              X         Y        TOTAL",
+      "          +-------------------+",
+      "        1 |      0         2  |      2",
+      "          |                   |",
+      "        2 |      0         1  |      1",
+      "          +-------------------+",
+      " TOTAL           0         3         3",
+      "",
+      "",
+      " TABLE OF        A     (ROWS) BY        B$    (COLUMNS)",
+      "    FOR THE FOLLOWING VALUES:",
+      "                 C     =        3",
+      "",
+      " FREQUENCIES",
+      "",
+      " TABLE IS EMPTY",
+  };
+  const Lines lines = report({"FO 0", "WE W", "TA C * A * B$"}, "TA C * A * B$");
+  ASSERT_EQ(lines.size(), 15 + subtable_2.size());
+  EXPECT_EQ(lines[2], "                 C     =        1");
+  EXPECT_EQ(Lines(lines.begin() + 15, lines.end()), subtable_2);
+}
+
+TEST_F(TableSession, ListOfCellsWithCumulativeCountsAndPercents) {
+  // A 2.5 shows 2 decimals where the setting asks for integers; the missing value sorts first
+  // and shows as a lone point; the empty cells are left out.
+  data({"A", "B"}, {{2.5, 1.0}, {1.0, 2.0}, {M, 1.0}, {1.0, 2.0}, {2.5, 2.0}, {2.5, 2.0}});
+  EXPECT_EQ(report({"FO 0", "TA A * B / LIST"}, "TA A * B / LIST"),
+            (Lines{"", "                CUM          CUM",
+                   "     COUNT     COUNT   PCT   PCT        B            A",
+                   "         1         1  16.7  16.7            1            .",
+                   "         2         3  33.3  50.0            2            1",
+                   "         1         4  16.7  66.7            1         2.50",
+                   "         2         6  33.3 100.0            2         2.50"}));
+}
+
+TEST_F(TableSession, MissingValuesAreACategoryUnlessDropped) {
+  // A NaN from a foreign file is the missing value too; a string starting with a blank is
+  // missing only to MI.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  data({"A", "S$"}, {{1.0, "P"}, {M, " Q"}, {nan, "P"}, {1.0, "P"}});
+  EXPECT_EQ(
+      report({"FO 0", "TA A"}, "TA A"),
+      (Lines{" TABLE OF VALUES FOR        A", "", " FREQUENCIES", "",
+             "                 .         1     TOTAL", "          +-------------------+",
+             "          |      2         2  |      4", "          +-------------------+", "", ""}));
+  EXPECT_EQ(report({"FO 0", "TA A / MI"}, "TA A / MI")[6], "          |      2  |      2");
+  EXPECT_EQ(report({"FO 0", "TA S$ / MI"}, "TA S$ / MI")[6], "          |      3  |      3");
+  data({"A"}, {{M}, {nan}});
+  EXPECT_EQ(report("TA A / MI"), (Lines{" NO NON-MISSING VALUES TO TABULATE"}));
+}
+
+TEST_F(TableSession, WeightedCountsNeverWrap) {
+  // Three cases of weight 32000 count 96000; the weights 0.5, 40000 and missing count 0 but
+  // their values are still categories. A total past the field shows as asterisks.
+  std::vector<std::vector<Cell>> rows = {{1.0, 32000.0}, {1.0, 32000.0}, {1.0, 32000.0},
+                                         {2.0, 0.5},     {3.0, 40000.0}, {4.0, M}};
+  data({"A", "W"}, rows);
+  EXPECT_EQ(report({"FO 0", "WE W", "TA A"}, "TA A")[6],
+            "          |  96000         0         0         0  |  96000");
+  rows.assign(313, {5.0, 32000.0});
+  data({"A", "W"}, rows);
+  EXPECT_EQ(report({"FO 0", "WE W", "TA A / LI"}, "TA A / LI")[3],
+            "  10016000  10016000 100.0 100.0            5");
+  EXPECT_EQ(report({"FO 0", "WE W", "TA A"}, "TA A")[6], "          |*******  |*******");
+}
+
+TEST_F(TableSession, SentenceErrors) {
+  data({"A", "B", "C"}, {{1.0, 1.0, 1.0}, {2.0, 2.0, 2.0}});
+  const Lines undecipherable = {" ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:"};
+  const struct {
+    const char* sentence;
+    std::string shown;  // the line shown up to the word in error
+  } cases[] = {
+      {"TA A *", " TA A *"},       {"TA A * B C", " TA A * B C"},
+      {"TA A * * B", " TA A * *"}, {"TA A * B + C", " TA A * B +"},
+      {"TA A = B", " TA A ="},     {"TA A / FR XY", " TA A / FR XY"},
+      {"TA A * D", " TA A * D"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    const Lines lines = report(c.sentence);
+    EXPECT_EQ(lines, (Lines{"", "", undecipherable[0], c.shown}));
+  }
+}
+
+TEST_F(TableSession, CapacityErrors) {
+  const Lines out_of_memory = {"", "", " ERROR: OUT OF MEMORY.  REDUCE SIZE OF PROBLEM."};
+  // 14 cases with distinct values: 14 cells, but the grid of 14^4 combinations does not fit.
+  std::vector<std::vector<Cell>> rows;
+  for (int k = 1; k <= 14; ++k) {
+    const double x = k;
+    rows.push_back({x, x, x, x});
+  }
+  data({"A", "B", "C", "D"}, rows);
+  EXPECT_EQ(report("TA A * B * C * D"), out_of_memory);
+  // Too many table variables for the integer reserve: refused before any case is read.
+  std::string many = "TA A";
+  for (int k = 0; k < 20; ++k) many += " * A";
+  EXPECT_EQ(report(many), out_of_memory);
+  // A one-way table holds 83 categories.
+  rows.clear();
+  for (int k = 1; k <= 83; ++k) rows.push_back({static_cast<double>(k), 1.0, 1.0, 1.0});
+  data({"A", "B", "C", "D"}, rows);
+  EXPECT_EQ(report("TA A / LI").size(), 3U + 83U);
+  rows.push_back({84.0, 1.0, 1.0, 1.0});
+  data({"A", "B", "C", "D"}, rows);
+  EXPECT_EQ(report("TA A / LI"), out_of_memory);
+}
+
+TEST_F(TableSession, TablesWithoutStatistics) {
+  // A 15 x 15 table prints, but its statistics need more than half of the cells.
+  std::vector<std::vector<Cell>> rows;
+  for (int k = 1; k <= 15; ++k) rows.push_back({static_cast<double>(k), static_cast<double>(k)});
+  data({"A", "B"}, rows);
+  Lines lines = report({"FO 0", "TA A * B"}, "TA A * B");
+  EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
+            (Lines{"", "", " ERROR: OUT OF MEMORY.  REDUCE SIZE OF PROBLEM."}));
+  // A single row, or a row whose cases all weigh 0: the tables, then error 3; the next run of
+  // the sentence is not made.
+  data({"A", "B", "W"}, {{1.0, 1.0, 1.0}, {1.0, 2.0, 1.0}, {2.0, 1.0, 0.0}});
+  for (const char* sentence : {"TA A * B", "TA A B * B"}) {
+    SCOPED_TRACE(sentence);
+    lines = report({"WE W", sentence}, sentence);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), " FREQUENCIES"), 1);
+    EXPECT_EQ(lines.back(), " ERROR: INSUFFICIENT DEGREES OF FREEDOM FOR TEST");
+  }
+}
+
+TEST_F(TableSession, FramesUseTheGraphicDrawingSet) {
+  data({"A"}, {{1.0}});
+  const std::string screen =
+      runner_.run({"", "ME OFF", "USE X", "CH GR", "TA A", "CH GE", "TA A", "QU"});
+  // The corners and lines of code page 437 (as UTF-8 when the run shows them so), then the
+  // plain set.
+  const bool utf8 = screen.find("\u250c") != std::string::npos;
+  const std::string top = utf8 ? "\u250c\u2500" : "\xda\xc4";
+  EXPECT_NE(screen.find(top), std::string::npos);
+  EXPECT_NE(screen.find("+---------+"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace korvel
