@@ -1,0 +1,3 @@
+# Jobs of the tables: a two-way table of two grouping variables with every statistic.
+job table 'USE BENCH
+TA G5 * REGION$' 'CROSSTABS /TABLES=G5 BY REGION /STATISTICS=ALL.'
