@@ -47,19 +47,31 @@ measures <- function(x) {
              (hc^2 * N)
   rmax <- apply(x, 1, max); l <- which.max(cc); cmax <- cc[l]
   lambda <- (sum(rmax) - cmax) / (N - cmax)
+  # The column each row's maximum is taken from: one that is also its column's maximum, else
+  # the modal column l, else the first; the maxima taken from column l enter the ASE.
+  k <- sapply(1:R, function(i) {
+    hit <- which(x[i, ] == rmax[i] & x[i, ] == apply(x, 2, max))
+    if (length(hit) > 0) hit[1] else if (x[i, l] == rmax[i]) l else which(x[i, ] == rmax[i])[1]
+  })
+  in_l <- sum(rmax[k == l])
+  lambda_ase <- sqrt((N - sum(rmax)) * (sum(rmax) + cmax - 2 * in_l) / (N - cmax)^3)
   phi <- if (R == 2 && C == 2) (x[1, 1] * x[2, 2] - x[1, 2] * x[2, 1]) / sqrt(prod(r) * prod(cc)) else sqrt(X2 / N)
   out <- c(pearson = X2, pearson_p = chisq.test(x, correct = FALSE)$p.value, lr = G2,
            lr_p = pchisq(G2, (R - 1) * (C - 1), lower.tail = FALSE),
            phi = phi, cramer_v = sqrt(X2 / ((m - 1) * N)), contingency = sqrt(phi^2 / (1 + phi^2)),
            gamma = gamma, gamma_ase = gamma_ase, tau_b = taub, tau_b_ase = taub_ase,
            tau_c = tauc, tau_c_ase = tauc_ase, rho = Suv / s, rho_ase = rho_ase,
-           somers_d = somers, somers_d_ase = somers_ase, lambda = lambda,
+           somers_d = somers, somers_d_ase = somers_ase, lambda = lambda, lambda_ase = lambda_ase,
            uncertainty = unc, uncertainty_ase = unc_ase)
   if (R == C) {
     mc <- mcnemar.test(x, correct = FALSE)
     out <- c(out, mcnemar = unname(mc$statistic), mcnemar_p = mc$p.value)
     po <- sum(diag(x)) / N; pe <- sum(r * cc) / N^2
-    out <- c(out, kappa = (po - pe) / (1 - pe))
+    # Fleiss, Cohen and Everitt's large-sample standard error.
+    p <- x / N; k <- (po - pe) / (1 - pe)
+    a <- sum(diag(p) * (1 - (r / N + cc / N) * (1 - k))^2)
+    b <- (1 - k)^2 * sum(p * outer(cc / N, r / N, "+")^2 * (row(p) != col(p)))
+    out <- c(out, kappa = k, kappa_ase = sqrt((a + b - (k - pe * (1 - k))^2) / N) / (1 - pe))
   }
   if (R == 2 && C == 2) {
     yt <- suppressWarnings(chisq.test(x, correct = TRUE))
