@@ -171,8 +171,9 @@ std::vector<TableVariable> table_variables(const DataFileHeader& header, const R
 }
 
 // Counts the cases into cells, one per observed combination of categories. A cell is known by
-// its key: the position of each of its categories in its variable's list, one character each
-// (a list holds at most 83 categories).
+// its key: the positions of its categories in their variables' lists as the digits of a number
+// in base max_categories, the first variable's the lowest. Every capacity that fits keeps the
+// key below 2^43 (see table_capacity).
 class CellCounter {
  public:
   CellCounter(std::vector<TableVariable> variables, const TableCapacity& capacity)
@@ -200,8 +201,7 @@ class CellCounter {
       known = known && positions_[k] >= 0;
     }
     if (known) {
-      make_key();
-      const auto cell = cells_.find(key_);
+      const auto cell = cells_.find(key());
       if (cell != cells_.end()) {
         counts_[cell->second] += count;
         return true;
@@ -211,8 +211,7 @@ class CellCounter {
     for (std::size_t k = 0; k < variables_.size(); ++k) {
       if (positions_[k] < 0 && !append(variables_[k], values, positions_[k])) return false;
     }
-    make_key();
-    cells_.emplace(key_, counts_.size());
+    cells_.emplace(key(), counts_.size());
     counts_.push_back(count);
     return true;
   }
@@ -233,8 +232,10 @@ class CellCounter {
     for (const auto& [key, cell] : cells_) {
       std::size_t at = 0;
       std::size_t stride = 1;
+      std::uint64_t digits = key;
       for (std::size_t k = 0; k < variables_.size(); ++k) {
-        at += stride * static_cast<std::size_t>(ranks[k][static_cast<unsigned char>(key[k])]);
+        at += stride * static_cast<std::size_t>(ranks[k][digits % radix()]);
+        digits /= radix();
         stride *= static_cast<std::size_t>(variables_[k].categories());
       }
       table.counts[at] = counts_[cell];
@@ -273,9 +274,16 @@ class CellCounter {
     return true;
   }
 
-  void make_key() {
-    key_.clear();
-    for (int p : positions_) key_.push_back(static_cast<char>(p));
+  std::uint64_t radix() const {
+    return static_cast<std::uint64_t>(std::max(capacity_.max_categories, 1));
+  }
+
+  std::uint64_t key() const {
+    std::uint64_t key = 0;
+    for (auto k = positions_.size(); k-- > 0;) {
+      key = key * radix() + static_cast<std::uint64_t>(positions_[k]);
+    }
+    return key;
   }
 
   // Sorts the variable's categories ascending (numbers as reals, strings by character code);
@@ -309,9 +317,8 @@ class CellCounter {
   std::vector<TableVariable> variables_;
   TableCapacity capacity_;
   std::vector<int> positions_;  // the current case's category positions, -1 when new
-  std::string key_;             // the current case's cell key
-  std::unordered_map<std::string, std::size_t> cells_;  // key -> index into counts_
-  std::vector<std::int64_t> counts_;                    // counts by cell, in order made
+  std::unordered_map<std::uint64_t, std::size_t> cells_;  // key -> index into counts_
+  std::vector<std::int64_t> counts_;                      // counts by cell, in order made
 };
 
 // Reads every case into the counter. Raises error 15 when the cells pass their capacity.

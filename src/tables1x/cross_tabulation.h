@@ -23,6 +23,8 @@ struct TableCapacity {
 //   max_categories = INT(1000 / (12 nv))
 //   max_cells      = INT((1500 - 2 nf - 2 nv - 2 nv max_categories) / max(nv, 3))
 //   reserve A      = INT((1000 - 5 nv - max_cells - nr - 1) / (nv + 1))
+// Whenever the capacity fits, max_categories^nv stays below 2^43: a cell's categories make
+// a number of nv digits in base max_categories that fits 64 bits.
 TableCapacity table_capacity(int nf, int nv, int nr);
 
 // TA list [* name ...] [/ option ...]: for each variable of the list, the table of that

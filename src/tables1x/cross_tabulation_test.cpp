@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -356,6 +357,30 @@ TEST_F(TableSession, FramesUseTheGraphicDrawingSet) {
   const std::string top = utf8 ? "\u250c\u2500" : "\xda\xc4";
   EXPECT_NE(screen.find(top), std::string::npos);
   EXPECT_NE(screen.find("+---------+"), std::string::npos);
+}
+
+TEST(TableCapacity, CategoriesCellsAndReserve) {
+  EXPECT_EQ(table_capacity(7, 1, 1).max_categories, 83);
+  EXPECT_EQ(table_capacity(7, 2, 1).max_categories, 41);
+  EXPECT_EQ(table_capacity(7, 3, 1).max_categories, 27);
+  const TableCapacity two_way = table_capacity(7, 2, 1);
+  EXPECT_EQ(two_way.max_cells, (1500 - 14 - 4 - 164) / 3);
+  EXPECT_EQ(two_way.reserve, (1000 - 10 - 439 - 1 - 1) / 3);
+  // Every problem that fits keeps a cell's key, nv digits in base max_categories, in 64 bits.
+  for (int nf = 1; nf <= 50; ++nf) {
+    for (int nv = 1; nv <= 500; ++nv) {
+      for (int nr = 1; nr <= 50; ++nr) {
+        const TableCapacity c = table_capacity(nf, nv, nr);
+        if (!c.fits(nv)) continue;
+        std::uint64_t keys = 1;
+        for (int k = 0; k < nv; ++k) {
+          ASSERT_FALSE(
+              __builtin_mul_overflow(keys, static_cast<std::uint64_t>(c.max_categories), &keys))
+              << nf << " " << nv << " " << nr;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
