@@ -347,6 +347,20 @@ TEST_F(TableSession, TablesWithoutStatistics) {
   }
 }
 
+TEST_F(TableSession, TablesGoToTheReportFileAndErrorsToTheScreen) {
+  data({"A", "B"}, {{1.0, 1.0}, {1.0, 2.0}});
+  const Lines screen = run({"OUTPUT R", "TA A * B", "OUTPUT *"});
+  EXPECT_NE(
+      std::find(screen.begin(), screen.end(), " ERROR: INSUFFICIENT DEGREES OF FREEDOM FOR TEST"),
+      screen.end());
+  EXPECT_EQ(std::find(screen.begin(), screen.end(), " FREQUENCIES"), screen.end());
+  const Lines report = testing::trimmed_lines_of(runner_.folder().read("R.DAT"));
+  EXPECT_TRUE(testing::has_lines(
+      report, {"             1.000     2.000     TOTAL", "          +-------------------+",
+               "    1.000 |      1         1  |      2", "          +-------------------+",
+               " TOTAL           1         1         2"}));
+}
+
 TEST_F(TableSession, FramesUseTheGraphicDrawingSet) {
   data({"A"}, {{1.0}});
   const std::string screen =
