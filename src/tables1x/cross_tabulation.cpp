@@ -18,10 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <numeric>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "data1x/command_loop.h"
@@ -31,6 +29,7 @@
 #include "data1x/session.h"
 #include "data3x/variable_list.h"
 #include "stats1x/descriptive_statistics.h"
+#include "tables1x/cell_counter.h"
 #include "tables1x/cross_table.h"
 #include "tables1x/statistics_report.h"
 #include "tables1x/table_report.h"
@@ -170,157 +169,6 @@ std::vector<TableVariable> table_variables(const DataFileHeader& header, const R
   return variables;
 }
 
-// Counts the cases into cells, one per observed combination of categories. A cell is known by
-// its key: the positions of its categories in their variables' lists as the digits of a number
-// in base max_categories, the first variable's the lowest. Every capacity that fits keeps the
-// key below 2^43 (see table_capacity).
-class CellCounter {
- public:
-  CellCounter(std::vector<TableVariable> variables, const TableCapacity& capacity)
-      : variables_(std::move(variables)), capacity_(capacity), positions_(variables_.size()) {}
-
-  // True when the case has a missing value of a table variable: a numeric value that is
-  // missing, or a string whose first character is blank.
-  bool has_missing(const CaseValues& values) const {
-    for (const TableVariable& v : variables_) {
-      const auto at = static_cast<std::size_t>(v.number - 1);
-      if (v.is_string ? values.strings[at].empty() || values.strings[at][0] == ' '
-                      : is_missing(values.numeric[at])) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // Adds count to the case's cell, making the cell and its new categories when they are new.
-  // Returns false when that would pass max_cells or max_categories.
-  bool add(const CaseValues& values, int count) {
-    bool known = true;
-    for (std::size_t k = 0; k < variables_.size(); ++k) {
-      positions_[k] = find(variables_[k], values);
-      known = known && positions_[k] >= 0;
-    }
-    if (known) {
-      const auto cell = cells_.find(key());
-      if (cell != cells_.end()) {
-        counts_[cell->second] += count;
-        return true;
-      }
-    }
-    if (static_cast<int>(counts_.size()) >= capacity_.max_cells) return false;
-    for (std::size_t k = 0; k < variables_.size(); ++k) {
-      if (positions_[k] < 0 && !append(variables_[k], values, positions_[k])) return false;
-    }
-    cells_.emplace(key(), counts_.size());
-    counts_.push_back(count);
-    return true;
-  }
-
-  bool empty() const { return counts_.empty(); }
-
-  // Completes the cells to the full grid of combinations in ascending value order, the
-  // categories sorted. Returns false when the grid would have more than max_cells cells.
-  bool finish(CrossTable& table) {
-    std::int64_t grid = 1;
-    for (const TableVariable& v : variables_) {
-      grid *= v.categories();
-      if (grid > capacity_.max_cells) return false;
-    }
-    std::vector<std::vector<int>> ranks;
-    for (TableVariable& v : variables_) ranks.push_back(sort_categories(v));
-    table.counts.assign(static_cast<std::size_t>(grid), 0);
-    for (const auto& [key, cell] : cells_) {
-      std::size_t at = 0;
-      std::size_t stride = 1;
-      std::uint64_t digits = key;
-      for (std::size_t k = 0; k < variables_.size(); ++k) {
-        at += stride * static_cast<std::size_t>(ranks[k][digits % radix()]);
-        digits /= radix();
-        stride *= static_cast<std::size_t>(variables_[k].categories());
-      }
-      table.counts[at] = counts_[cell];
-    }
-    table.variables = std::move(variables_);
-    return true;
-  }
-
- private:
-  static double number(const TableVariable& v, const CaseValues& values) {
-    const double x = values.numeric[static_cast<std::size_t>(v.number - 1)];
-    return is_missing(x) ? MISSING : x;  // a NaN is the missing value
-  }
-  static const std::string& text(const TableVariable& v, const CaseValues& values) {
-    return values.strings[static_cast<std::size_t>(v.number - 1)];
-  }
-
-  // The position of the case's value in the variable's categories, or -1.
-  static int find(const TableVariable& v, const CaseValues& values) {
-    if (v.is_string) {
-      const auto at = std::find(v.strings.begin(), v.strings.end(), text(v, values));
-      return at == v.strings.end() ? -1 : static_cast<int>(at - v.strings.begin());
-    }
-    const auto at = std::find(v.numbers.begin(), v.numbers.end(), number(v, values));
-    return at == v.numbers.end() ? -1 : static_cast<int>(at - v.numbers.begin());
-  }
-
-  bool append(TableVariable& v, const CaseValues& values, int& position) const {
-    if (v.categories() >= capacity_.max_categories) return false;
-    position = v.categories();
-    if (v.is_string) {
-      v.strings.push_back(text(v, values));
-    } else {
-      v.numbers.push_back(number(v, values));
-    }
-    return true;
-  }
-
-  std::uint64_t radix() const {
-    return static_cast<std::uint64_t>(std::max(capacity_.max_categories, 1));
-  }
-
-  std::uint64_t key() const {
-    std::uint64_t key = 0;
-    for (auto k = positions_.size(); k-- > 0;) {
-      key = key * radix() + static_cast<std::uint64_t>(positions_[k]);
-    }
-    return key;
-  }
-
-  // Sorts the variable's categories ascending (numbers as reals, strings by character code);
-  // returns the new place of each category by its old position.
-  static std::vector<int> sort_categories(TableVariable& v) {
-    std::vector<int> order(static_cast<std::size_t>(v.categories()));
-    std::iota(order.begin(), order.end(), 0);
-    const auto by_value = [&v](int a, int b) {
-      const auto i = static_cast<std::size_t>(a);
-      const auto j = static_cast<std::size_t>(b);
-      return v.is_string ? v.strings[i] < v.strings[j] : v.numbers[i] < v.numbers[j];
-    };
-    std::sort(order.begin(), order.end(), by_value);
-    std::vector<int> rank(order.size());
-    std::vector<double> numbers;
-    std::vector<std::string> strings;
-    for (std::size_t r = 0; r < order.size(); ++r) {
-      const auto old = static_cast<std::size_t>(order[r]);
-      rank[old] = static_cast<int>(r);
-      if (v.is_string) {
-        strings.push_back(v.strings[old]);
-      } else {
-        numbers.push_back(v.numbers[old]);
-      }
-    }
-    v.numbers = std::move(numbers);
-    v.strings = std::move(strings);
-    return rank;
-  }
-
-  std::vector<TableVariable> variables_;
-  TableCapacity capacity_;
-  std::vector<int> positions_;  // the current case's category positions, -1 when new
-  std::unordered_map<std::uint64_t, std::size_t> cells_;  // key -> index into counts_
-  std::vector<std::int64_t> counts_;                      // counts by cell, in order made
-};
-
 // Reads every case into the counter. Raises error 15 when the cells pass their capacity.
 bool count_cases(Session& session, const DataFileHeader& header, const Request& request,
                  CellCounter& counter) {
@@ -361,7 +209,8 @@ void run_table(Session& session, const Request& request, std::int16_t row,
                const TableCapacity& capacity) {
   DataFileHeader header;
   if (!rewind_input_data(session, header)) return;
-  CellCounter counter(table_variables(header, request, row), capacity);
+  CellCounter counter(table_variables(header, request, row), capacity.max_categories,
+                      capacity.max_cells);
   if (!count_cases(session, header, request, counter)) return;
   if (counter.empty()) {
     report_template(session, " (' NO NON-MISSING VALUES TO TABULATE')");
