@@ -1,14 +1,15 @@
 // The printed forms of a cross-tabulation (see table_report.h).
 //
-// A table is printed in panels of six columns; each panel repeats the rows:
+// A table is printed in panels of six columns; each panel repeats the rows. With the plain
+// drawing set (drawing characters 1 to 6 are | - + + + +):
 //
-//                 1         2            TOTAL        label line: 8-character labels
-//            +-------------------+                    drawing characters 6, 2, 3
-//          1 |     3         1   |      4             a row: its label, counts, TOTAL
-//            |                   |                    drawing character 1 between rows
-//          2 |     0         2   |      2
-//            +-------------------+                    drawing characters 5, 2, 4
-//  TOTAL           3         3          6             column totals and the corner
+//                 1         2     TOTAL      the column labels, 8 characters in 10
+//          +-------------------+            drawing characters 6, 2 and 3
+//        1 |      2         1  |      3     a row: its label, its counts, its total
+//          |                   |            drawing character 1 between rows
+//        2 |      0         2  |      2
+//          +-------------------+            drawing characters 5, 2 and 4
+// TOTAL           2         3         5     the column totals and the corner
 //
 // Percents are 32-bit reals, multiplied by 100 before the division.
 #include "tables1x/table_report.h"
