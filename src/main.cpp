@@ -13,9 +13,10 @@ constexpr const char* kUsage =
     "usage: korvel [--help | --version]\n"
     "\n"
     "Starts the interactive statistics program in the current folder. Commands are typed at\n"
-    "the prompt (type HELP for the list, DEMO for a demonstration, QUIT to leave). The files\n"
-    "KORVEL.DEF, KORVEL.MEN and KORVEL.HLP are looked up in the current folder, then in\n"
-    "/PRAXON/, then among the installed files of the program.\n";
+    "the prompt (type HELP for the list, INTRO for the tutorial, DEMO for a demonstration,\n"
+    "QUIT to leave). The files KORVEL.DEF, KORVEL.MEN, KORVEL.HLP and KORVEL.TXT are looked\n"
+    "up in the current folder, then in /PRAXON/, then among the installed files of the\n"
+    "program (share/korvel beside its folder). See korvel(1).\n";
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "data1x/session.h"
 #include "data2x/definition_file.h"
 #include "data3x/screen_control.h"
+#include "data4x/tutorial_pager.h"
 #include "stats1x/descriptive_statistics.h"
 #include "stats1x/t_test.h"
 #include "tables1x/cross_tabulation.h"
@@ -65,7 +66,7 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {36, "  ", 0, nullptr, E},
     {37, "  ", 0, nullptr, E},
     {38, "TP", I, series_command, E},
-    {39, "IN", C, nullptr, E},  // tutorial pager
+    {39, "IN", C, run_tutorial, E},
     {40, "PR", 0, help_topic_40, E},
     {41, "DE", 0, demo_command, Then::LoopWhenDemo},
     {42, "CH", W, drawing_set_switch, L},

@@ -223,6 +223,20 @@ bool open_channel(Session& s, Channel channel, FileMode mode, const fs::path& pa
   }
 }
 
+// The folder of the installed companion files: share/korvel beside the folder of the program
+// (so that an installed tree works wherever it was unpacked), else the folder chosen when the
+// program was built.
+const fs::path& installed_folder() {
+  static const fs::path folder = [] {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path beside = program.parent_path().parent_path() / "share" / "korvel";
+    if (!ec && fs::is_directory(beside, ec)) return beside;
+    return fs::path(KORVEL_SHARE_DIR);
+  }();
+  return folder;
+}
+
 }  // namespace
 
 void close_data_channel(DataChannel& channel) {
@@ -249,8 +263,13 @@ void open_named_file(Session& s, Channel& result, Channel channel, FileMode mode
   s.name_ended_line = true;
   NameWords n;
   if (assemble_name(s, result, kind, n) != Assembly::Name) return;
-  const fs::path path = name_path(s, n);
+  fs::path path = name_path(s, n);
   std::error_code ec;
+  // The demonstration finds its command file and the sample data among the companion files
+  // when the current folder lacks them, so that it runs in any folder.
+  if (mode == FileMode::Read && s.run.demo_mode && !n.quoted_name && !fs::exists(path, ec)) {
+    if (auto shipped = find_companion_file(s, path.filename().string())) path = *shipped;
+  }
   const bool exists = fs::exists(path, ec);
   if (exists && already_open(s, path)) {
     raise_error(s, Error::WritingFileBeingRead);
@@ -280,7 +299,7 @@ void open_named_file(Session& s, Channel& result, Channel channel, FileMode mode
 
 std::optional<fs::path> find_companion_file(const Session& session, std::string_view name) {
   const fs::path candidates[] = {session.folder / name, fs::path("/PRAXON") / name,
-                                 fs::path(KORVEL_SHARE_DIR) / name};
+                                 installed_folder() / name};
   for (const fs::path& candidate : candidates) {
     std::error_code ec;
     if (fs::is_regular_file(candidate, ec)) return candidate;

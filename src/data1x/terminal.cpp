@@ -99,6 +99,12 @@ bool locale_is_utf8() {
   return false;
 }
 
+std::optional<char> Terminal::read_key() {
+  const std::optional<std::string> line = read_line();
+  if (!line) return std::nullopt;
+  return line->empty() ? '\n' : (*line)[0];
+}
+
 StdioTerminal::StdioTerminal(std::FILE* in, std::FILE* out, bool utf8)
     : in_(in), out_(out), utf8_(utf8) {}
 

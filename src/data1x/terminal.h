@@ -26,6 +26,9 @@ class Terminal {
   // Reads one whole line typed at the keyboard, without its line end; nullopt when the keyboard
   // input has ended for good.
   virtual std::optional<std::string> read_line() = 0;
+  // Reads one key press for the full-screen parts: the first character of the next line ('\n'
+  // for an empty one); nullopt when the keyboard input has ended for good.
+  virtual std::optional<char> read_key();
 };
 
 // Standard input and output. With utf8 set, bytes 128-255 are written as the matching UTF-8
@@ -35,6 +38,9 @@ class StdioTerminal : public Terminal {
   StdioTerminal(std::FILE* in, std::FILE* out, bool utf8);
   void write(std::string_view bytes) override;
   std::optional<std::string> read_line() override;
+  // At a terminal the key acts at once, without Enter, and a named key (arrows, PgUp, PgDn,
+  // Ins, Del, Home, End, Escape) arrives as its letter; elsewhere as Terminal::read_key.
+  std::optional<char> read_key() override;
 
  private:
   std::FILE* in_;

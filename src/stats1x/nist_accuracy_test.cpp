@@ -99,7 +99,7 @@ const DataSet kDataSets[] = {
 
 TEST(NistAccuracy, MeanAndStandardDeviationOfTheUnivariateSets) {
   const fs::path folder = KORVEL_NIST_DIR;
-  if (!fs::exists(folder)) GTEST_SKIP() << "no reference data in " << folder;
+  ASSERT_TRUE(fs::exists(folder)) << "no reference data in " << folder;
   std::printf("%-10s %12s %12s\n", "data set", "mean digits", "sd digits");
   for (const DataSet& set : kDataSets) {
     SCOPED_TRACE(set.name);

@@ -1,0 +1,65 @@
+// Single key presses at a real terminal: the terminal is put into non-canonical mode without
+// echo for one press, the bytes of the press are gathered (an escape sequence arrives as one
+// burst; a lone Escape is one byte with nothing after it) and translated into the program's
+// letters, and the terminal's mode is restored.
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <string>
+
+#include "data1x/key_translation.h"
+#include "data1x/terminal.h"
+
+namespace korvel {
+namespace {
+
+// How long the bytes after an Escape may take to arrive, in milliseconds: a sequence comes as
+// one burst, a person pressing Escape and then another key is far slower.
+constexpr int kSequenceWait = 50;
+
+// The bytes of one key press; empty when the keyboard has ended or failed.
+std::string read_press(int fd) {
+  std::array<char, 16> buffer{};
+  ssize_t got = 0;
+  do {
+    got = ::read(fd, buffer.data(), 1);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) return {};
+  std::string press(buffer.data(), 1);
+  if (press[0] != '\x1b') return press;
+  pollfd poller{fd, POLLIN, 0};
+  while (press.size() < buffer.size() && ::poll(&poller, 1, kSequenceWait) > 0) {
+    got = ::read(fd, buffer.data(), buffer.size() - press.size());
+    if (got <= 0) break;
+    press.append(buffer.data(), static_cast<std::size_t>(got));
+    const char last = press.back();
+    if (press.size() >= 3 && ((last >= 'A' && last <= 'Z') || last == '~')) break;
+  }
+  return press;
+}
+
+}  // namespace
+
+std::optional<char> StdioTerminal::read_key() {
+  const int fd = ::fileno(in_);
+  termios saved{};
+  if (!::isatty(fd) || ::tcgetattr(fd, &saved) != 0) return Terminal::read_key();
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(fd, TCSANOW, &raw);
+  std::optional<char> key;
+  for (;;) {
+    const std::string press = read_press(fd);
+    if (press.empty()) break;
+    if ((key = translate_key(press))) break;
+  }
+  ::tcsetattr(fd, TCSANOW, &saved);
+  return key;
+}
+
+}  // namespace korvel

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The Debian package: built with cpack from the build folder, unpacked into a scratch root,
+# and used from there in a folder of its own, as on a fresh machine: a short session on the
+# installed sample data, the help and the tutorial found among the installed companion files,
+# and the manual pages in place.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "package_test: $*" >&2; exit 1; }
+
+cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" > "$work/cpack.log" ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb=$(ls "$work"/package/*.deb)
+dpkg-deb --info "$deb" | grep -q "Package: korvel" || fail "not a korvel package"
+dpkg-deb -x "$deb" "$work/root"
+root=$work/root/usr
+for f in bin/korvel bin/korvel-csv share/korvel/KORVEL.DEF share/korvel/KORVEL.MEN \
+         share/korvel/KORVEL.HLP share/korvel/KORVEL.TXT share/korvel/DEMO.CMD \
+         share/korvel/SURVEY.PRX share/korvel/GROWTH.PRX share/korvel/CLASS.PRX; do
+  [ -f "$root/$f" ] || fail "the package lacks $f"
+done
+ls "$root"/share/man/man1/korvel.1* "$root"/share/man/man1/korvel-csv.1* > /dev/null ||
+  fail "the package lacks the manual pages"
+
+mkdir "$work/session"
+cd "$work/session"
+cp "$root/share/korvel/SURVEY.PRX" .
+printf '\nME OFF\nUSE SURVEY\nST AGE / MEAN\nHELP QU\nINTRO\nQ\nQU\n' |
+  "$root/bin/korvel" > session.out 2>&1 || fail "the session failed"
+grep -q "TOTAL OBSERVATIONS" session.out || { cat session.out >&2; fail "no statistics report"; }
+grep -q "QU  -" session.out || { cat session.out >&2; fail "no help topic"; }
+grep -q "W E L C O M E" session.out || { cat session.out >&2; fail "no tutorial"; }
+if grep -q "ERROR" session.out; then cat session.out >&2; fail "the session raised an error"; fi
+"$root/bin/korvel-csv" export SURVEY.PRX survey.csv || fail "korvel-csv export failed"
+head -1 survey.csv | grep -q "^ID,REGION\$,SEX,AGE" || fail "korvel-csv wrote no heading"
+echo "package_test: passed"

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The tutorial in a real terminal: PgDn and PgUp act at once, without Enter, and Esc ends it.
+set -euo pipefail
+korvel=$1
+share=$2
+work=$(mktemp -d)
+session="korvel-tutorial-$$"
+trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$share"/KORVEL.DEF "$share"/KORVEL.MEN "$share"/KORVEL.HLP "$share"/KORVEL.TXT "$work"/
+
+screen() { tmux capture-pane -p -t "$session"; }
+# Waits until the screen shows the text (a fixed string), or fails after five seconds.
+wait_for() {
+  for _ in $(seq 50); do
+    if screen | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "tutorial_terminal_test: the screen never showed: $1" >&2
+  screen >&2
+  exit 1
+}
+# Fails when the screen shows the text.
+absent() {
+  if screen | grep -qF -- "$1"; then
+    echo "tutorial_terminal_test: the screen still shows: $1" >&2
+    screen >&2
+    exit 1
+  fi
+}
+
+tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "LANG=C.UTF-8 $korvel; sleep 5"
+wait_for "Press ENTER <-' or RETURN"
+tmux send-keys -t "$session" Enter
+wait_for "If you are a new user, type DEMO"
+tmux send-keys -t "$session" "INTRO" Enter
+wait_for "W E L C O M E"
+wait_for "PgDn  to go on      PgUp  to go back      Esc  to quit"
+tmux send-keys -t "$session" NPage
+wait_for "COMMAND SENTENCES"
+absent "W E L C O M E"
+tmux send-keys -t "$session" NPage
+wait_for "A FIRST SESSION"
+tmux send-keys -t "$session" PPage
+wait_for "COMMAND SENTENCES"
+absent "A FIRST SESSION"
+tmux send-keys -t "$session" Escape
+wait_for "Press ENTER <-' or RETURN"
+absent "COMMAND SENTENCES"
+tmux send-keys -t "$session" Enter
+wait_for "If you are a new user, type DEMO"
+tmux send-keys -t "$session" "QUIT" Enter
+wait_for "KORVEL PROCESSING FINISHED"
+echo "tutorial_terminal_test: passed"
