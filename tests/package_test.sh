@@ -12,7 +12,8 @@ fail() { echo "package_test: $*" >&2; exit 1; }
 cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" > "$work/cpack.log" ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 deb=$(ls "$work"/package/*.deb)
-dpkg-deb --info "$deb" | grep -q "Package: korvel" || fail "not a korvel package"
+info=$(dpkg-deb --info "$deb")
+grep -q "Package: korvel" <<< "$info" || fail "not a korvel package"
 dpkg-deb -x "$deb" "$work/root"
 root=$work/root/usr
 for f in bin/korvel bin/korvel-csv share/korvel/KORVEL.DEF share/korvel/KORVEL.MEN \
