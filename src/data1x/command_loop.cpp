@@ -11,6 +11,7 @@
 #include "data1x/session.h"
 #include "data2x/definition_file.h"
 #include "data3x/screen_control.h"
+#include "graph1x/scatter_plot.h"
 #include "stats1x/descriptive_statistics.h"
 #include "stats1x/t_test.h"
 
@@ -26,7 +27,7 @@ constexpr Then L = Then::Loop;
 
 // Code, key, checks, procedure, what follows. Blank keys can never be selected.
 constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
-    {1, "PL", W, nullptr, E},  // scatter plot
+    {1, "PL", W, scatter_plot, E},
     {2, "HI", 0, nullptr, E},  // histogram
     {3, "BO", 0, nullptr, E},  // box plot
     {4, "ST", 0, nullptr, E},  // stem-and-leaf display (third letter E)
