@@ -172,6 +172,22 @@ void load_graph_cases(Session& session, GraphInput& input, const GraphRequest& r
   }
 }
 
+void for_each_graph_variable(Session& session, GraphInput& input, const VariableList& list,
+                             const std::function<void(int)>& draw) {
+  std::vector<int> variables(list.numbers.begin(), list.numbers.end());
+  if (variables.empty()) {
+    for (int k = 1; k <= input.header.variable_count; ++k) variables.push_back(k);
+  }
+  bool first = true;
+  for (const int v : variables) {
+    if (input.header.is_string(v - 1)) continue;
+    if (!first && !rewind_input_data(session, input.header)) return;
+    input.end_met = false;
+    first = false;
+    draw(v);
+  }
+}
+
 char drawing_character(const Session& session, int k) {
   return static_cast<char>(session.drawing.active[static_cast<std::size_t>(k)]);
 }

@@ -3,15 +3,18 @@
 // messages, the choice of a nice axis step, the option readers and the drawing characters.
 //
 // Exports: GRAPH_WORK_REALS, GraphMessage, graph_message, NiceScale, nice_scale, GraphInput,
-// GraphRequest, GraphCases, begin_graph_input, load_graph_cases, drawing_character,
+// GraphRequest, GraphCases, begin_graph_input, load_graph_cases, for_each_graph_variable,
+// drawing_character,
 // clamp_to_int, read_word_after_equals, read_graph_limit, end_graph_report.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data1x/case_io.h"
+#include "data3x/variable_list.h"
 
 namespace korvel {
 
@@ -83,6 +86,12 @@ struct GraphCases {
 // the category capacity is reached, and returns the rows in cases.
 void load_graph_cases(Session& session, GraphInput& input, const GraphRequest& request,
                       GraphCases& cases);
+
+// Calls draw with each numeric variable of the list in turn (every numeric variable of the
+// file when the list is empty), the input data file read again from its first case before
+// every variable but the first. Stops when the file cannot be read again (error 10).
+void for_each_graph_variable(Session& session, GraphInput& input, const VariableList& list,
+                             const std::function<void(int)>& draw);
 
 // Drawing character k (1-13) of the active drawing set.
 char drawing_character(const Session& session, int k);
