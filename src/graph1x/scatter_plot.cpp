@@ -286,8 +286,9 @@ void print_rows(Session& session, const PlotRequest& request, const GraphCases& 
   const double height = ya.step / per_interval;
   double label = ya.high;
   for (int r = 1; r <= rows; ++r) {
+    // A row ends where the next one starts, so that no value falls into two rows.
     const double top = ya.high - (r - 1) * height;
-    const double bottom = top - (r == rows ? 2.0 : 1.0) * height;
+    const double bottom = ya.high - (r == rows ? r + 1 : r) * height;
     std::string row(PLOT_COLUMNS + 1, ' ');
     for (std::size_t j = 0; j < cases.y.size(); ++j) {
       for (std::size_t i = 0; i < static_cast<std::size_t>(cases.count); ++i) {
