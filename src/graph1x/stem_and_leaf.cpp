@@ -203,10 +203,16 @@ void display(Session& session, std::span<double> x, int lines) {
     lv.x_hi = x.back();
   }
   const double w = (lv.x_hi - lv.x_lo) / trial_lines(x, lv, lines);
+  constexpr std::string_view precision = " (' VARIATION IN VARIABLE EXCEEDS MACHINE PRECISION')";
+  // A spread beyond the reals (values near the largest real) has no leaf unit.
+  if (!std::isfinite(w)) {
+    report_template(session, precision);
+    return;
+  }
   Leaves leaves{x, {}, std::pow(10.0, floor_with_guard(session, std::log10(w))), 10};
   for (const double value : x) {
     if (!(std::fabs(value / leaves.unit) <= LEAF_LIMIT)) {
-      report_template(session, " (' VARIATION IN VARIABLE EXCEEDS MACHINE PRECISION')");
+      report_template(session, precision);
       return;
     }
     leaves.v.push_back(to_leaf(value, leaves.unit));
