@@ -155,6 +155,28 @@ TEST_F(BoxPlot, NumericGroupsAscendingAndAtMostGOfThem) {
             (Lines{"       1.000", "       2.000"}));
 }
 
+TEST_F(BoxPlot, MoreThanFiftyCategoriesMakeASecondBatch) {
+  // Loading stops at the case that brings the 50th category; the following cases make a new
+  // batch with categories of their own, drawn under a heading of its own.
+  std::vector<std::vector<Cell>> rows;
+  for (int k = 1; k <= 52; ++k) {
+    rows.push_back({double(k), "G" + std::to_string(k)});
+    rows.push_back({double(k + 1), "G" + std::to_string(k)});
+  }
+  data({"X", "G$"}, rows);
+  const Lines lines = report({"CH GE", "BO X * G$"});
+  EXPECT_EQ(lines_with(lines, "N ="),
+            (Lines{"          BOX PLOT OF VARIABLE:        X    , N =    99",
+                   "          BOX PLOT OF VARIABLE:        X    , N =     5"}));
+  // The heading of each batch and the 50 + 3 groups; G50's second case is in the second batch.
+  const Lines labels = lines_with(lines, " G");
+  ASSERT_EQ(labels.size(), 2U + 50 + 3);
+  EXPECT_TRUE(labels[50].ends_with(" G50"));
+  EXPECT_TRUE(labels[51].ends_with("GROUPED BY VARIABLE:        G$"));
+  EXPECT_TRUE(labels[52].ends_with(" G50"));
+  EXPECT_TRUE(labels[54].ends_with(" G52"));
+}
+
 TEST_F(BoxPlot, NarrowScaleRaisesThePrecisionMessageOnceAndDrawsWhatFits) {
   // Columns of 1/60: the value 0 lies 59940 columns to the left of the scale.
   data({"X"}, column({0, 250, 500, 750, 999.5, 1000}));

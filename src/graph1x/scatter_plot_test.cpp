@@ -163,6 +163,17 @@ TEST_F(ScatterPlot, AxisStepsAndLabels) {
   }
 }
 
+TEST_F(ScatterPlot, OneCaseSpansAxesFromZeroToTwiceItsValue) {
+  // X = 5 gives 0 ... 10 (the point in the middle column), Y = -3 gives -6 ... 0 in six steps
+  // of 1 (19 rows).
+  data({"X", "Y"}, {{5.0, -3.0}});
+  const Lines lines = report({"CH GE", "PL Y * X"});
+  ASSERT_EQ(lines.size(), 24U);
+  EXPECT_EQ(lines[2], "            0 +" + std::string(61, ' ') + "+");
+  EXPECT_EQ(lines[11], "           -3 +" + std::string(30, ' ') + "*" + std::string(30, ' ') + "+");
+  EXPECT_EQ(lines[20], "           -6 +" + std::string(61, ' ') + "+");
+}
+
 TEST_F(ScatterPlot, CountingModeShowsHowManyPointsShareAPlace) {
   std::vector<std::vector<Cell>> rows;
   for (int k = 0; k < 3; ++k) rows.push_back({0.0, 0.0});
