@@ -25,7 +25,6 @@
 #include "data3x/variable_list.h"
 #include "graph1x/graph_machinery.h"
 #include "graph1x/letter_values.h"
-#include "stats1x/descriptive_statistics.h"
 
 namespace korvel {
 namespace {

@@ -28,7 +28,6 @@
 #include "data1x/session.h"
 #include "data3x/variable_list.h"
 #include "graph1x/graph_machinery.h"
-#include "stats1x/descriptive_statistics.h"
 
 namespace korvel {
 namespace {
