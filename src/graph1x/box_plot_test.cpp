@@ -214,6 +214,18 @@ TEST_F(BoxPlot, MissingValuesWeightsAndTheCapacity) {
             (Lines{"          BOX PLOT OF VARIABLE:        X    , N =   748"}));
 }
 
+TEST_F(BoxPlot, FullWorkAreaInACommandFileDrawsTheBoxAndReturnsToTheKeyboard) {
+  data({"X", "W"}, {{1.0, 1000.0}, {2.0, 1.0}});
+  runner_.folder().write("JOB.CMD", "WEIGHT W\nBO X\nNOTE 'after'\n");
+  const Lines lines = session({"SUBMIT JOB"});
+  EXPECT_TRUE(testing::has_lines(
+      lines,
+      {" ***ERROR***", " OUT OF MEMORY.  FOLLOWING GRAPH INCLUDES ONLY  748 CASES FROM FILE.",
+       " SOMETHING IS WRONG IN YOUR FILE.  RETURNING CONTROL TO KEYBOARD."}));
+  EXPECT_EQ(lines_with(lines, "N =").size(), 1U);
+  EXPECT_TRUE(lines_with(lines, "after").empty());
+}
+
 TEST_F(BoxPlot, TooFewCasesAndEveryNumericVariable) {
   data({"A", "S$", "B", "C"}, {{1.0, std::string("x"), M, 1.0}, {2.0, std::string("y"), 5.0, M}});
   const Lines lines = report({"BO"});
