@@ -134,7 +134,10 @@ TEST_F(Histogram, ValuesBelowTheLowerBoundAreLeftOut) {
   ASSERT_FALSE(tops.empty());
   EXPECT_EQ(tops.front().substr(9, 60), std::string(60, '#'));
   EXPECT_EQ(lines.back(), "                                     X");
-  EXPECT_EQ(lines[lines.size() - 2].substr(0, 10), "     10.50");
+  // The mean 10.5 falls in column 1, under the label, and the mean less s left of the bars:
+  // only the mean plus s (column 38) is marked.
+  EXPECT_EQ(lines[lines.size() - 2],
+            "     10.50                                    )                     20.00");
 }
 
 TEST_F(Histogram, LinesInsteadOfAHistogram) {
