@@ -12,6 +12,11 @@ TTEST INCOME SCORE1 / SEX
 TABLE SEX * REGION$
 NOTE 'TABLE counted the cases of each SEX in each REGION, then tested them.'
 TABLE REGION$ / LIST
+NOTE 'Graphs: income against age, each point marked with the first letter of its region.'
+PLOT INCOME * AGE / SYMBOL REGION$
+HISTOGRAM INCOME
+BOXPLOT INCOME * REGION$
+STEM AGE
 USE GROWTH
 STATISTICS BEFORE AFTER / MEAN SD MINIMUM MAXIMUM BY TREAT
 TTEST BEFORE AFTER

@@ -12,6 +12,10 @@
 #include "data2x/definition_file.h"
 #include "data3x/screen_control.h"
 #include "data4x/tutorial_pager.h"
+#include "graph1x/box_plot.h"
+#include "graph1x/histogram.h"
+#include "graph1x/scatter_plot.h"
+#include "graph1x/stem_and_leaf.h"
 #include "stats1x/descriptive_statistics.h"
 #include "stats1x/t_test.h"
 #include "tables1x/cross_tabulation.h"
@@ -28,10 +32,10 @@ constexpr Then L = Then::Loop;
 
 // Code, key, checks, procedure, what follows. Blank keys can never be selected.
 constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
-    {1, "PL", W, nullptr, E},  // scatter plot
-    {2, "HI", 0, nullptr, E},  // histogram
-    {3, "BO", 0, nullptr, E},  // box plot
-    {4, "ST", 0, nullptr, E},  // stem-and-leaf display (third letter E)
+    {1, "PL", W, scatter_plot, E},
+    {2, "HI", 0, histogram, E},
+    {3, "BO", 0, box_plot, E},
+    {4, "ST", 0, stem_and_leaf, E},  // third letter E
     {5, "  ", 0, nullptr, E},
     {6, "US", W, use_command, E},
     {7, "SA", W, save_command, L},

@@ -90,6 +90,8 @@ struct Session {
   CaseValues case_values;
 
   bool utf8_text = false;  // report files show code page 437 as UTF-8
+  // Scatter plots mark a second symbol at one place with '"'; on after the first plot.
+  bool overlap_marking = false;
 
   std::vector<std::string> echo_log;  // records of 80 characters
   bool quit = false;                  // the command loop ends after this command

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# A box plot in a real UTF-8 terminal: the frame of the box shows the line characters of the
+# graphic drawing set (not question marks or stray bytes), and after CHARACTERS GENERAL the
+# plain ones.
+set -euo pipefail
+korvel=$1
+korvel_csv=$2
+share=$3
+work=$(mktemp -d)
+session="korvel-box-$$"
+trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$share"/KORVEL.DEF "$share"/KORVEL.MEN "$share"/KORVEL.HLP "$work"/
+printf 'X\n1\n2\n3\n4\n5\n6\n7\n8\n9\n40\n' >"$work"/x.csv
+"$korvel_csv" import "$work"/x.csv "$work"/X.PRX
+
+screen() { tmux capture-pane -p -t "$session"; }
+# Waits until the screen shows the text (a fixed string), or fails after five seconds.
+wait_for() {
+  for _ in $(seq 50); do
+    if screen | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "box_plot_terminal_test: the screen never showed: $1" >&2
+  screen >&2
+  exit 1
+}
+# Fails unless the screen holds the line exactly (trailing blanks aside).
+expect_line() {
+  screen | sed 's/ *$//' | grep -qxF -- "$1" ||
+    { echo "box_plot_terminal_test: no line: $1" >&2; screen >&2; exit 1; }
+}
+
+tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" "LANG=C.UTF-8 $korvel; sleep 5"
+wait_for "Press ENTER <-' or RETURN"
+tmux send-keys -t "$session" Enter
+wait_for "If you are a new user, type DEMO"
+tmux send-keys -t "$session" "USE X" Enter
+wait_for "VARIABLES IN KORVEL FILE ARE:"
+
+tmux send-keys -t "$session" "BOXPLOT X" Enter
+wait_for "BOX PLOT OF VARIABLE:"
+expect_line "        ┌──┬───┐"
+expect_line "      ──┤  ┼   ├──                                               0"
+expect_line "        └──┴───┘"
+if screen | grep -q '?'; then
+  echo "box_plot_terminal_test: a question mark on the screen" >&2; screen >&2; exit 1
+fi
+tmux send-keys -t "$session" Enter
+wait_for "If you are a new user, type DEMO"
+
+tmux send-keys -t "$session" "CHARACTERS GENERAL" Enter
+tmux send-keys -t "$session" "BOXPLOT X" Enter
+wait_for "BOX PLOT OF VARIABLE:"
+expect_line "        +--+---+"
+expect_line "      --+  +   +--                                               0"
+tmux send-keys -t "$session" Enter
+wait_for "If you are a new user, type DEMO"
+tmux send-keys -t "$session" "QUIT" Enter
+wait_for "KORVEL PROCESSING FINISHED"
+echo "box_plot_terminal_test: passed"
