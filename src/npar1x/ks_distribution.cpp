@@ -17,9 +17,8 @@
 // The result is clamped into [0, 1].
 //
 // limiting_ks_distribution(lambda) sums the theta-function form
-// sqrt(2 pi) / lambda sum_{k odd} exp(-k^2 pi^2 / (8 lambda^2)) below lambda = 1 (terms while
-// k < sqrt(2 - ln 1.0E-6)) and the alternating series above it until two partial sums differ by
-// at most 1.0E-6, the tolerance of the usual reference implementation.
+// sqrt(2 pi) / lambda sum_{k odd} exp(-k^2 pi^2 / (8 lambda^2)) below lambda = 1 (k = 1, 3, 5)
+// and the alternating series above it until two partial sums differ by at most 1.0E-6.
 //
 // two_sample_ks_tail counts the monotone lattice paths from (0, 0) to (m, m) (a step right takes
 // a value of the first sample, a step up one of the second, in pooled order) that keep
@@ -38,8 +37,11 @@ namespace {
 
 // Up to this many observations the one-sample distribution is exact.
 constexpr std::int64_t kExactUpTo = 25;
-// Tolerance of the limiting series.
+// Tolerance of the alternating limiting series (lambda >= 1).
 constexpr double kLimitTolerance = 1.0E-6;
+// The odd k of the theta-function form summed below lambda = 1: k = 1, 3 and 5 leave an error
+// below 1.0E-13 there.
+constexpr double kThetaTermsBelow = 6.0;
 
 double clamp_probability(double p) {
   return std::clamp(p, 0.0, 1.0);
@@ -147,10 +149,9 @@ double limiting_ks_distribution(double lambda) {
   const double pi = std::numbers::pi;
   if (lambda < 1.0) {
     const double z = -(pi * pi / 8.0) / (lambda * lambda);
-    const double last = std::sqrt(2.0 - std::log(kLimitTolerance));
     double sum = 0.0;
-    for (double k = 1.0; k < last; k += 2.0) sum += std::exp(k * k * z - std::log(lambda));
-    return sum * std::sqrt(2.0 * pi);
+    for (double k = 1.0; k < kThetaTermsBelow; k += 2.0) sum += std::exp(k * k * z);
+    return sum * std::sqrt(2.0 * pi) / lambda;
   }
   const double z = -2.0 * lambda * lambda;
   double sign = -1.0;

@@ -14,7 +14,7 @@ namespace korvel {
 float ks_distribution(float d, std::int64_t n);
 
 // The limiting distribution K(lambda) = 1 - 2 sum_{k>=1} (-1)^(k-1) exp(-2 k^2 lambda^2), to an
-// absolute error of about 1.0E-6; 0 for lambda <= 0.
+// absolute error of about 1.0E-6 from lambda = 1 up and far less below; 0 for lambda <= 0.
 double limiting_ks_distribution(double lambda);
 
 // Two samples of m are treated exactly while m * m stays below this.
