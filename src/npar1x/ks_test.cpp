@@ -42,7 +42,7 @@ struct Options {
 // options -> [ word [ "=" ... ] df ]       after the word that ended the list
 // word    -> NO... | UN... | CH...         (any other word leaves the two-sample test)
 //
-// Raises error 1 for a df that is not a whole number, or below 1.
+// Raises error 1 for a df that is missing, not a whole number, or below 1.
 bool read_options(Session& session, Options& options) {
   if (line_exhausted(session)) return true;
   read_word(session, NAME_LENGTH);
@@ -52,6 +52,11 @@ bool read_options(Session& session, Options& options) {
   if (key != "CH") return true;
   options.kind = Kind::ChiSquare;
   do {
+    // The degrees of freedom belong on this line, not the next.
+    if (line_exhausted(session)) {
+      raise_error(session, Error::Undecipherable);
+      return false;
+    }
     read_word(session, NAME_LENGTH);
   } while (session.sentence.word == "=");
   const std::int16_t df = read_integer(session, true, session.sentence.word);

@@ -17,17 +17,6 @@ namespace {
 using testing::Cell;
 using testing::Lines;
 
-constexpr double M = MISSING;
-
-// Ties (A = B in the 2nd case), missing values (A in the 8th, C in the 4th) and a weight
-// variable; W = 0.5 drops the last case when W weights, W = 2 and 3 repeat two cases.
-const std::vector<std::string> kNames = {"A", "B", "C", "W"};
-const std::vector<std::vector<Cell>> kRows = {
-    {5.0, 3.0, 4.0, 1.0}, {3.0, 3.0, 6.0, 2.0}, {4.0, 6.0, 4.0, 1.0}, {6.0, 4.0, M, 1.0},
-    {2.0, 5.0, 1.0, 1.0}, {7.0, 4.0, 8.0, 3.0}, {4.0, 2.0, 3.0, 1.0}, {M, 5.0, 6.0, 1.0},
-    {8.0, 6.0, 9.0, 1.0}, {5.0, 7.0, 5.0, 0.5},
-};
-
 TEST_F(NparSession, SignTestReportInFileOrder) {
   data(kNames, kRows);
   // Listed C B A, printed A B C. A > B in 5 cases, B > A in 3, one tie: binom.test(3, 8) gives
