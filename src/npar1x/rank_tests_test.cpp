@@ -153,6 +153,72 @@ TEST_F(NparSession, FrameErrors) {
       {" ERROR: YOU ARE TRYING TO PROCESS THE WRONG KIND OF DATA FOR THIS PROCEDURE."}));
 }
 
+// 2000 cases, far more than any n_max of three variables (Wilcoxon: 371), with many ties:
+// X = 37 i mod 101, Y = (53 i + 7) mod 103, Z = i^2 mod 97 + i mod 5 and
+// U = ((7919 i mod 10007) / 10007)^1.08.
+std::vector<std::vector<Cell>> large_file() {
+  std::vector<std::vector<Cell>> rows;
+  for (long i = 1; i <= 2000; ++i) {
+    const auto u = static_cast<double>((i * 7919) % 10007) / 10007.0;
+    rows.push_back({static_cast<double>((i * 37) % 101), static_cast<double>((i * 53 + 7) % 103),
+                    static_cast<double>((i * i) % 97 + i % 5), std::pow(u, 1.08)});
+  }
+  return rows;
+}
+
+TEST_F(NparSession, ManyMoreCasesThanTheWorkAreasHeld) {
+  data({"X", "Y", "Z", "U"}, large_file());
+  // R 4.2 on the same values: binom.test .381 .928 .381 (the normal approximation agrees to
+  // 1E-5); wilcox.test without tie correction .341 .976 .334; Friedman 1.206 (p .547);
+  // ks.test D .0195 .0370 .0395 with the limiting p .842 .129 .088; ks.test(U, "punif")
+  // D .0286, p .076.
+  struct Case {
+    const char* command;
+    const char* marker;
+    Lines expected;
+  } cases[] = {
+      {"SI X Y Z",
+       ".",
+       {"         X               1.000", "         Y                .381       1.000",
+        "         Z                .928        .381       1.000"}},
+      {"WI X Y Z",
+       ".",
+       {"         X               1.000", "         Y                .341       1.000",
+        "         Z                .976        .334       1.000"}},
+      {"KS X Y Z",
+       "1.000",
+       {"         X               1.000", "         Y                .842       1.000",
+        "         Z                .129        .088       1.000"}},
+      {"FR X Y Z",
+       "=",
+       {" FRIEDMAN TEST STATISTIC =   1.21", " KENDALL COEFFICIENT OF CONCORDANCE =   .000"}},
+      {"KS U / UNIFORM", "2000", {"          U       2000         .029        .076"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const Lines lines = report({c.command});
+    const Lines found = lines_with(lines, c.marker);
+    ASSERT_GE(found.size(), c.expected.size());
+    EXPECT_EQ(Lines(found.end() - static_cast<std::ptrdiff_t>(c.expected.size()), found.end()),
+              c.expected);
+  }
+  EXPECT_EQ(lines_with(report({"WI X Y Z"}), "1011").front(),
+            "         Y                1011           0        1009");
+  EXPECT_EQ(lines_with(report({"FR X Y Z"}), " FOR"),
+            (Lines{" FRIEDMAN TWO-WAY ANALYSIS OF VARIANCE RESULTS FOR 2000 CASES"}));
+}
+
+TEST_F(NparSession, LargeCountsWidenTheirFields) {
+  // 12000 cases where X < Y < Z: the count and the statistic 24000 outgrow I4 and F7.2.
+  data({"X", "Y", "Z", "W"}, {{1.0, 2.0, 3.0, 6000.0}, {4.0, 5.0, 6.0, 6000.0}});
+  const Lines lines = report({"WE W", "FR X Y Z"});
+  EXPECT_EQ(lines_with(lines, " FOR"),
+            (Lines{" FRIEDMAN TWO-WAY ANALYSIS OF VARIANCE RESULTS FOR 12000 CASES"}));
+  EXPECT_EQ(lines_with(lines, "STATISTIC"), (Lines{" FRIEDMAN TEST STATISTIC = 24000.00"}));
+  EXPECT_EQ(lines_with(lines, "CONCORDANCE"),
+            (Lines{" KENDALL COEFFICIENT OF CONCORDANCE =  1.000"}));
+}
+
 // "V1 V2 ... Vn" after the command word.
 std::string first_variables(const std::string& command, int n) {
   std::string sentence = command;
