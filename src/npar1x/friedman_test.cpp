@@ -42,18 +42,6 @@ std::vector<double> rank_sums(const CaseMatrix& cases) {
   return sums;
 }
 
-// The width of a field for value with `decimals` decimals (0 for an integer): `width`, or more
-// when the value would not fit it, so that a count or a statistic of a large file widens its
-// field rather than printing asterisks. One blank stays before the digits.
-int fitted_width(double value, int width, int decimals) {
-  const double magnitude = std::fabs(value) + 0.5 * std::pow(10.0, -decimals);
-  if (!std::isfinite(magnitude) || magnitude < 10.0) return width;
-  // A finite real has at most 309 digits before its point.
-  const int digits = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
-  const int needed = 1 + (value < 0.0 ? 1 : 0) + digits + (decimals > 0 ? decimals + 1 : 0);
-  return std::max(width, needed);
-}
-
 void print_report(Session& session, const TestFrame& frame, const CaseMatrix& cases,
                   const std::vector<double>& sums) {
   // The count as the text of an I field, wide enough for any count of cases.

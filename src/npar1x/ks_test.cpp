@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "data1x/messages.h"
+#include "data1x/number_format.h"
 #include "data1x/sentence_reader.h"
 #include "data1x/session.h"
 #include "npar1x/case_matrix.h"
@@ -136,7 +137,9 @@ void print_one_sample_heading(Session& session, const Options& options) {
     case Kind::ChiSquare:
       report_template(session,
                       " (//' KOLMOGOROV-SMIRNOV ONE SAMPLE TEST',"
-                      "' USING CHI-SQUARE DISTRIBUTION WITH',I3,' DF'/)",
+                      "' USING CHI-SQUARE DISTRIBUTION WITH',I" +
+                          std::to_string(fitted_width(static_cast<double>(options.df), 3, 0)) +
+                          ",' DF'/)",
                       TemplateItems().integer(static_cast<std::int32_t>(options.df)));
       break;
     case Kind::Uniform:
@@ -160,11 +163,12 @@ void one_sample_tests(Session& session, const TestFrame& frame, const CaseMatrix
     const float d = one_sample_difference(options, values, static_cast<double>(m));
     const float p = 1.0F - ks_distribution(d, m);
     const auto v = static_cast<std::size_t>(frame.variables.numbers[c] - 1);
-    const std::string count = std::to_string(m);
+    // The count as the text of an I7 field, wide enough for any count of cases.
+    const int width = fitted_width(static_cast<double>(m), 7, 0);
     report_template(session, " (3X,12A1,A,F13.3,2F12.3)",
                     TemplateItems()
                         .chars(frame.header.names[v])
-                        .text(std::string(count.size() < 7 ? 7 - count.size() : 1, ' ') + count)
+                        .text(right_justify(std::to_string(m), width))
                         .real(static_cast<double>(d))
                         .real(static_cast<double>(p)));
   }

@@ -204,8 +204,9 @@ TEST_F(NparSession, ManyMoreCasesThanTheWorkAreasHeld) {
   }
   EXPECT_EQ(lines_with(report({"WI X Y Z"}), "1011").front(),
             "         Y                1011           0        1009");
+  // Four digits still fill I4.
   EXPECT_EQ(lines_with(report({"FR X Y Z"}), " FOR"),
-            (Lines{" FRIEDMAN TWO-WAY ANALYSIS OF VARIANCE RESULTS FOR 2000 CASES"}));
+            (Lines{" FRIEDMAN TWO-WAY ANALYSIS OF VARIANCE RESULTS FOR2000 CASES"}));
 }
 
 TEST_F(NparSession, LargeCountsWidenTheirFields) {

@@ -10,10 +10,11 @@
 // cases are held in storage that grows with the file.
 //
 // Exports: open_test_frame, sign_test_fits, wilcoxon_case_capacity, friedman_case_capacity,
-// ks_case_capacity.
+// ks_case_capacity, fitted_width.
 #include "npar1x/test_frame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data1x/command_loop.h"
 #include "data1x/messages.h"
@@ -65,6 +66,16 @@ int friedman_case_capacity(int v, int nv) {
 
 int ks_case_capacity(int v, int nv) {
   return std::min((WORK_REALS_32 - 2 * nv - v * v) / (v + 2), (WORK_INTS - v) / 2);
+}
+
+int fitted_width(double value, int width, int decimals) {
+  const double magnitude =
+      std::fabs(value) + (decimals > 0 ? 0.5 * std::pow(10.0, -decimals) : 0.0);
+  if (!std::isfinite(magnitude) || magnitude < 10.0) return width;
+  // A finite real has at most 309 digits before its point.
+  const int digits = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+  const int needed = (value < 0.0 ? 1 : 0) + digits + (decimals > 0 ? decimals + 1 : 0);
+  return needed <= width ? width : needed + 1;
 }
 
 bool open_test_frame(Session& session, NparTest test, TestFrame& frame,

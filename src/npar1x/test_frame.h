@@ -3,7 +3,7 @@
 // before any case is read.
 //
 // Exports: NparTest, TestFrame, open_test_frame, sign_test_fits, wilcoxon_case_capacity,
-// friedman_case_capacity, ks_case_capacity.
+// friedman_case_capacity, ks_case_capacity, fitted_width.
 #pragma once
 
 #include <functional>
@@ -37,5 +37,10 @@ bool sign_test_fits(int v, int nv);
 int wilcoxon_case_capacity(int v, int nv);
 int friedman_case_capacity(int v, int nv);
 int ks_case_capacity(int v, int nv);
+
+// The width of a report field for value with `decimals` decimals (0 for an integer): `width`
+// when the value fits it, else one blank more than the value needs, so that a count or a
+// statistic of a large file widens its field rather than printing asterisks.
+int fitted_width(double value, int width, int decimals);
 
 }  // namespace korvel
