@@ -153,7 +153,17 @@ TEST(AverageRanks, TiesShareTheirAverageAndWeightsRepeat) {
       {{4.0F}, {1}, {1.0}},
       {{2.0F, 2.0F, 2.0F}, {1, 1, 1}, {2.0, 2.0, 2.0}},
   };
-  for (const Case& c : cases) {
+  // Beyond 32 values the sort takes its other path: 40 values, 38 38 36 36 ... 0 0, each pair
+  // sharing the rank value + 1.5.
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  Case& pairs = all.emplace_back();
+  for (int k = 0; k < 40; ++k) {
+    const int value = (39 - k) - (39 - k) % 2;
+    pairs.values.push_back(static_cast<float>(value));
+    pairs.weights.push_back(1);
+    pairs.expected.push_back(value + 1.5);
+  }
+  for (const Case& c : all) {
     std::vector<std::int32_t> index(c.values.size());
     std::vector<double> ranks(c.values.size());
     sort_index_single(c.values, index);

@@ -1,22 +1,50 @@
 // Sorting and ranking of 32-bit values.
 //
-// sort_index_single sorts an index by its keys with the library's introsort: any order of equal
-// keys serves the rank tests (every member of a run of ties gets the same rank), and the sort
-// stays fast on any arrangement of tens of thousands of keys.
+// sort_index_single sorts the values of one case by insertion, and longer lists of keys, with
+// their numbers, by the library's introsort: any order of equal keys serves the rank tests
+// (every member of a run of ties gets the same rank), and the sort stays fast on any
+// arrangement of tens of thousands of keys.
 //
 // Exports: sort_index_single, average_ranks.
 #include "npar1x/ranks.h"
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 namespace korvel {
 
+namespace {
+
+// Up to this many keys (the values of one case) an insertion sort of the index does, without
+// storage of its own.
+constexpr std::size_t kInsertionUpTo = 32;
+
+void insertion_sort(std::span<const float> keys, std::span<std::int32_t> index) {
+  const auto key = [keys](std::int32_t k) { return keys[static_cast<std::size_t>(k - 1)]; };
+  for (std::size_t k = 1; k < index.size(); ++k) {
+    const std::int32_t moving = index[k];
+    std::size_t p = k;
+    for (; p > 0 && key(index[p - 1]) > key(moving); --p) index[p] = index[p - 1];
+    index[p] = moving;
+  }
+}
+
+}  // namespace
+
 void sort_index_single(std::span<const float> keys, std::span<std::int32_t> index) {
   std::iota(index.begin(), index.end(), 1);
-  std::sort(index.begin(), index.end(), [keys](std::int32_t a, std::int32_t b) {
-    return keys[static_cast<std::size_t>(a - 1)] < keys[static_cast<std::size_t>(b - 1)];
-  });
+  if (index.size() <= kInsertionUpTo) {
+    insertion_sort(keys, index);
+    return;
+  }
+  // The keys travel with their numbers, so the sort reads memory in order.
+  std::vector<std::pair<float, std::int32_t>> keyed(index.size());
+  for (std::size_t k = 0; k < keyed.size(); ++k) keyed[k] = {keys[k], index[k]};
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t k = 0; k < keyed.size(); ++k) index[k] = keyed[k].second;
 }
 
 void average_ranks(std::span<const float> values, std::span<const std::int32_t> index,
