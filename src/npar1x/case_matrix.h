@@ -2,7 +2,7 @@
 // file: the listed variables' values rounded to 32-bit reals, one row per case with the number
 // of repetitions its weight gives it.
 //
-// Exports: CaseMatrix, load_test_cases.
+// Exports: CaseMatrix, is_missing_single, load_test_cases.
 #pragma once
 
 #include <cstdint>

@@ -184,7 +184,7 @@ struct Pooled {
   bool first;  // of variable i (else of variable j)
 };
 
-// D, m and P of one pair.
+// D and P of one pair.
 struct PairResult {
   float d = 0.0F;
   float p = 1.0F;
