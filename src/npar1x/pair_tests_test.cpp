@@ -75,6 +75,20 @@ TEST_F(NparSession, WilcoxonReportDropsZeroDifferencesAndMissingValues) {
                    "         C                .753        .554       1.000"}));
 }
 
+TEST_F(NparSession, WilcoxonRankSumsOfEachSide) {
+  // X - Y = 1, -2, 2, 3: ranks 1, 2.5, 2.5, 4, T = 2.5 (the negative side), N = 4,
+  // z = (2.5 - 5) / sqrt(7.5), P = .361 (R with its tie correction: .357). Listed the other
+  // way round, the same.
+  data({"X", "Y"}, {{2.0, 1.0}, {1.0, 3.0}, {5.0, 3.0}, {7.0, 4.0}});
+  for (const char* command : {"WI X Y", "WI Y X"}) {
+    SCOPED_TRACE(command);
+    const Lines lines = report({command});
+    EXPECT_TRUE(testing::has_lines(lines, {"         X                   0           3",
+                                           "         Y                   1           0"}));
+    EXPECT_EQ(lines.back(), "         Y                .361       1.000");
+  }
+}
+
 TEST_F(NparSession, WeightsRepeatCases) {
   data(kNames, kRows);
   // With W: the 2nd case twice, the 6th three times, the last dropped. A > B 7 times, B > A
