@@ -27,6 +27,7 @@
 #include "npar1x/case_matrix.h"
 #include "npar1x/ks_distribution.h"
 #include "npar1x/pair_matrix.h"
+#include "npar1x/ranks.h"
 #include "npar1x/test_frame.h"
 #include "npar1x/test_probability.h"
 
@@ -94,6 +95,19 @@ struct Weighted {
   std::int32_t weight;
 };
 
+// The items in the ascending order of their values (sort_index_single).
+template <typename Item>
+std::vector<Item> in_order(const std::vector<Item>& items) {
+  std::vector<float> keys(items.size());
+  for (std::size_t k = 0; k < items.size(); ++k) keys[k] = items[k].value;
+  std::vector<std::int32_t> index(items.size());
+  sort_index_single(keys, index);
+  std::vector<Item> sorted;
+  sorted.reserve(items.size());
+  for (std::int32_t k : index) sorted.push_back(items[static_cast<std::size_t>(k - 1)]);
+  return sorted;
+}
+
 // The values of column c that are present, sorted ascending.
 std::vector<Weighted> sorted_values(const CaseMatrix& cases, std::size_t c) {
   std::vector<Weighted> values;
@@ -101,9 +115,7 @@ std::vector<Weighted> sorted_values(const CaseMatrix& cases, std::size_t c) {
     const float x = cases.at(r, c);
     if (!is_missing_single(x)) values.push_back({x, cases.weights[r]});
   }
-  std::sort(values.begin(), values.end(),
-            [](const Weighted& a, const Weighted& b) { return a.value < b.value; });
-  return values;
+  return in_order(values);
 }
 
 // The one-sample D over the sorted values, m of them counting repetitions.
@@ -204,9 +216,7 @@ std::vector<Pooled> pooled_values(const CaseMatrix& cases, std::size_t i, std::s
     pooled.push_back({xj, cases.weights[r], false});
     m += cases.weights[r];
   }
-  std::sort(pooled.begin(), pooled.end(),
-            [](const Pooled& a, const Pooled& b) { return a.value < b.value; });
-  return pooled;
+  return in_order(pooled);
 }
 
 // The largest difference of the two samples' counts at the end of a run of equal values, and

@@ -3,8 +3,10 @@
 // values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "npar1x/ks_distribution.h"
@@ -135,6 +137,29 @@ TEST(TwoSampleKsTail, LimitingFromOneHundredValuesEach) {
   const double limiting = 1.0 - limiting_ks_distribution(std::sqrt(99.0 / 2.0) * 20.0 / 99.0);
   EXPECT_NEAR(exact, limiting, 0.02);
   EXPECT_NE(exact, static_cast<float>(limiting));
+}
+
+TEST(SortIndexSingle, OrdersAnyKeysShortAndLong) {
+  // Negative, zero of either sign, fractional and infinite keys, in lists for either method.
+  for (std::size_t n : {std::size_t{5}, std::size_t{32}, std::size_t{33}, std::size_t{1000}}) {
+    std::vector<float> keys;
+    for (std::size_t k = 0; k < n; ++k) {
+      keys.push_back(static_cast<float>((static_cast<long>(k) * 7919) % 211 - 105) / 4.0F);
+    }
+    keys[0] = -0.0F;
+    keys[n / 2] = std::numeric_limits<float>::infinity();
+    keys[n - 1] = -std::numeric_limits<float>::infinity();
+    std::vector<std::int32_t> index(n);
+    sort_index_single(keys, index);
+    SCOPED_TRACE(n);
+    std::vector<std::int32_t> numbers = index;
+    std::sort(numbers.begin(), numbers.end());
+    for (std::size_t k = 0; k < n; ++k) ASSERT_EQ(numbers[k], static_cast<std::int32_t>(k + 1));
+    for (std::size_t k = 1; k < n; ++k) {
+      ASSERT_LE(keys[static_cast<std::size_t>(index[k - 1] - 1)],
+                keys[static_cast<std::size_t>(index[k] - 1)]);
+    }
+  }
 }
 
 TEST(AverageRanks, TiesShareTheirAverageAndWeightsRepeat) {

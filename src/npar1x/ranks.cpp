@@ -1,16 +1,17 @@
 // Sorting and ranking of 32-bit values.
 //
-// sort_index_single sorts the values of one case by insertion, and longer lists of keys, with
-// their numbers, by the library's introsort: any order of equal keys serves the rank tests
-// (every member of a run of ties gets the same rank), and the sort stays fast on any
-// arrangement of tens of thousands of keys.
+// sort_index_single sorts the values of one case by insertion, and longer lists by a radix sort
+// on the bits of the 32-bit keys (four passes of one byte, the key's number carried with it):
+// linear time on any arrangement of keys. Any order of equal keys serves the rank tests, where
+// every member of a run of ties gets the same rank.
 //
 // Exports: sort_index_single, average_ranks.
 #include "npar1x/ranks.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <numeric>
-#include <utility>
 #include <vector>
 
 namespace korvel {
@@ -31,20 +32,43 @@ void insertion_sort(std::span<const float> keys, std::span<std::int32_t> index) 
   }
 }
 
+// The bits of a key as an unsigned number in the order of the keys: a positive key gets its
+// sign bit set, a negative one has all its bits inverted.
+std::uint32_t order_bits(float key) {
+  const auto bits = std::bit_cast<std::uint32_t>(key);
+  return (bits & 0x80000000U) != 0 ? ~bits : bits | 0x80000000U;
+}
+
+// Four stable passes over the bytes of the ordered key, lowest first; each item carries its
+// number in the low half.
+void radix_sort(std::span<const float> keys, std::span<std::int32_t> index) {
+  const std::size_t n = index.size();
+  std::vector<std::uint64_t> items(n);
+  std::vector<std::uint64_t> spare(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    items[k] = static_cast<std::uint64_t>(order_bits(keys[k])) << 32U | (k + 1);
+  }
+  for (unsigned shift = 32; shift < 64; shift += 8) {
+    std::array<std::size_t, 257> start{};
+    for (std::uint64_t item : items) ++start[((item >> shift) & 0xFFU) + 1];
+    // A byte that every key shares leaves the order as it is.
+    if (std::find(start.begin(), start.end(), n) != start.end()) continue;
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (std::uint64_t item : items) spare[start[(item >> shift) & 0xFFU]++] = item;
+    items.swap(spare);
+  }
+  for (std::size_t k = 0; k < n; ++k) index[k] = static_cast<std::int32_t>(items[k] & 0xFFFFFFFFU);
+}
+
 }  // namespace
 
 void sort_index_single(std::span<const float> keys, std::span<std::int32_t> index) {
   std::iota(index.begin(), index.end(), 1);
   if (index.size() <= kInsertionUpTo) {
     insertion_sort(keys, index);
-    return;
+  } else {
+    radix_sort(keys, index);
   }
-  // The keys travel with their numbers, so the sort reads memory in order.
-  std::vector<std::pair<float, std::int32_t>> keyed(index.size());
-  for (std::size_t k = 0; k < keyed.size(); ++k) keyed[k] = {keys[k], index[k]};
-  std::sort(keyed.begin(), keyed.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t k = 0; k < keyed.size(); ++k) index[k] = keyed[k].second;
 }
 
 void average_ranks(std::span<const float> values, std::span<const std::int32_t> index,
