@@ -21,6 +21,9 @@ USE GROWTH
 STATISTICS BEFORE AFTER / MEAN SD MINIMUM MAXIMUM BY TREAT
 TTEST BEFORE AFTER
 TTEST AFTER / TREAT
+NOTE 'Rank tests need no normal distribution: the same plants, before and after.'
+WILCOXON BEFORE AFTER
+KS BEFORE AFTER
 USE CLASS
 TTEST HEIGHT WEIGHT / SEX
 NOTE 'Type HELP for the list of commands, or HELP and a command word.'

@@ -16,6 +16,10 @@
 #include "graph1x/histogram.h"
 #include "graph1x/scatter_plot.h"
 #include "graph1x/stem_and_leaf.h"
+#include "npar1x/friedman_test.h"
+#include "npar1x/ks_test.h"
+#include "npar1x/sign_test.h"
+#include "npar1x/wilcoxon_test.h"
 #include "stats1x/descriptive_statistics.h"
 #include "stats1x/t_test.h"
 #include "tables1x/cross_tabulation.h"
@@ -55,10 +59,10 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {21, "FO", W, decimals_command, L},
     {22, "HE", C, help_command, E},
     {23, "  ", 0, nullptr, E},
-    {24, "SI", I, nullptr, E},  // sign test
-    {25, "WI", I, nullptr, E},  // Wilcoxon signed ranks test
-    {26, "FR", I, nullptr, E},  // Friedman test
-    {27, "KS", I, nullptr, E},  // Kolmogorov-Smirnov tests
+    {24, "SI", I, sign_test_command, E},
+    {25, "WI", I, wilcoxon_test_command, E},
+    {26, "FR", I, friedman_test_command, E},
+    {27, "KS", I, ks_test_command, E},
     {28, "ME", W, menu_switch, L},
     {29, "  ", 0, nullptr, E},
     {30, "  ", 0, nullptr, E},

@@ -183,7 +183,8 @@ int replication_count(const Session& session, const CaseValues& values) {
   const int w = session.run.weight_variable;
   if (w < 1 || static_cast<std::size_t>(w) > values.numeric.size()) return 1;
   const double weight = values.numeric[static_cast<std::size_t>(w - 1)];
-  if (weight < 1.0 || weight > 32000.0) return 0;
+  // The negated test also skips a weight that is not a number.
+  if (!(weight >= 1.0 && weight <= 32000.0)) return 0;
   return static_cast<int>(weight);
 }
 

@@ -1,0 +1,8 @@
+# Jobs of the nonparametric tests: Wilcoxon, Friedman and the one-sample Kolmogorov-Smirnov test
+# against the standard normal, each on three variables of all 32000 cases.
+job wilcoxon 'USE BENCH
+WI X1 X2 X3' 'NPAR TESTS /WILCOXON=X1 X2 X3.'
+job friedman 'USE BENCH
+FR X1 X2 X3' 'NPAR TESTS /FRIEDMAN=X1 X2 X3.'
+job ks-normal 'USE BENCH
+KS X1 X2 X3 / NORMAL' 'NPAR TESTS /KOLMOGOROV-SMIRNOV (NORMAL 0 1)=X1 X2 X3.'
