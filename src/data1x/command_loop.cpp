@@ -11,6 +11,8 @@
 #include "data1x/session.h"
 #include "data2x/definition_file.h"
 #include "data3x/screen_control.h"
+#include "sort/rank_variables.h"
+#include "sort/sort_cases.h"
 #include "stats1x/descriptive_statistics.h"
 #include "stats1x/t_test.h"
 
@@ -38,8 +40,8 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {10, "TT", I | C, t_test_command, E},
     {11, "ST", I | C, descriptive_statistics, E},  // its report clears the menu screen
     {12, "TA", I, nullptr, E},                     // cross-tabulation
-    {13, "SO", W | O | I, nullptr, E},             // sort
-    {14, "RA", O | I, nullptr, E},                 // rank
+    {13, "SO", W | O | I, sort_command, E},
+    {14, "RA", O | I, rank_command, E},
     {15, "WE", 0, weight_command, L},
     {16, "PE", I, nullptr, E},  // correlation matrix
     {17, "SU", W | C, submit_command_file, Then::LoopWhenDemo},

@@ -1,0 +1,65 @@
+// Cases of a data file held in memory: packing, unpacking, loading and writing.
+//
+// Exports: CaseTable members, load_cases, write_cases (declared in case_table.h).
+#include "sort/case_table.h"
+
+#include <algorithm>
+
+namespace korvel {
+
+CaseTable::CaseTable(const DataFileHeader& header) : header_(header) {
+  for (int k = 0; k < header.variable_count; ++k) {
+    positions_.push_back(header.is_string(k) ? string_count_++ : numeric_count_++);
+  }
+}
+
+void CaseTable::append(const CaseValues& values) {
+  for (int k = 0; k < header_.variable_count; ++k) {
+    const auto v = static_cast<std::size_t>(k);
+    if (header_.is_string(k)) {
+      const std::string& text = values.strings[v];
+      const std::size_t used = std::min<std::size_t>(text.size(), NAME_LENGTH);
+      chars_.insert(chars_.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(used));
+      chars_.insert(chars_.end(), NAME_LENGTH - used, ' ');
+    } else {
+      numbers_.push_back(values.numeric[v]);
+    }
+  }
+  ++count_;
+}
+
+void CaseTable::load(std::size_t case_index, CaseValues& values) const {
+  const auto count = static_cast<std::size_t>(header_.variable_count);
+  values.numeric.resize(count);
+  values.strings.resize(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (header_.is_string(static_cast<int>(k))) {
+      values.strings[k].assign(string(case_index, positions_[k]));
+    } else {
+      values.numeric[k] = numeric(case_index, positions_[k]);
+    }
+  }
+}
+
+LoadResult load_cases(RecordReader& reader, const DataFileHeader& header, std::size_t limit,
+                      CaseTable& table) {
+  CaseValues values;
+  while (read_case(reader, header, values)) {
+    if (table.size() == limit) return LoadResult::TooMany;
+    table.append(values);
+  }
+  return LoadResult::Complete;
+}
+
+bool write_cases(RecordWriter& writer, const DataFileHeader& header, const CaseTable& table,
+                 std::span<const std::size_t> order) {
+  if (!write_header_and_names(writer, header)) return false;
+  CaseValues values;
+  for (std::size_t i : order) {
+    table.load(i, values);
+    if (!write_case(writer, header, values, true)) return false;
+  }
+  return true;
+}
+
+}  // namespace korvel

@@ -1,0 +1,137 @@
+// The pure pieces of SORT and RANK: the key comparison (numbers, missing values, NaN, strings
+// by character code), the stable order, the run sizes and progress counts, and the ranks.
+#include "sort/key_order.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "data1x/number_format.h"
+#include "sort/rank_variables.h"
+
+namespace korvel {
+namespace {
+
+constexpr double M = MISSING;
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+// A header of numeric variables and, with strings, one string variable S$ at the end.
+DataFileHeader make_header(int numeric, bool with_string) {
+  DataFileHeader header;
+  for (int k = 0; k < numeric; ++k)
+    header.names.push_back("       " + std::string(1, static_cast<char>('A' + k)) + "    ");
+  if (with_string) header.names.push_back("       S$   ");
+  header.variable_count = static_cast<std::int16_t>(header.names.size());
+  header.numeric_count = static_cast<std::int16_t>(numeric);
+  header.string_count = with_string ? 1 : 0;
+  return header;
+}
+
+void add_case(CaseTable& table, std::vector<double> numbers, const std::string& text = "") {
+  CaseValues values;
+  values.numeric = std::move(numbers);
+  values.numeric.push_back(0.0);
+  values.strings.assign(values.numeric.size(), std::string(12, ' '));
+  values.strings.back() = text;
+  table.append(values);
+}
+
+TEST(KeyOrder, NumbersMissingFirstNaNLastTiesInInputOrder) {
+  const DataFileHeader header = make_header(2, false);
+  CaseTable table(header);
+  // A is the key, B the input position; -Inf lies below the missing-value code.
+  for (double a : {5.0, M, NaN, 3.0, 5.0, -Inf, 1.0, NaN, Inf}) {
+    add_case(table, {a, static_cast<double>(table.size())});
+  }
+  const auto order = stable_key_order(table, {{false, 0}});
+  EXPECT_EQ(order, (std::vector<std::size_t>{5, 1, 6, 3, 0, 4, 8, 2, 7}));
+}
+
+TEST(KeyOrder, ComparisonIsAStrictWeakOrdering) {
+  const DataFileHeader header = make_header(1, false);
+  CaseTable table(header);
+  const std::vector<double> values = {NaN, -Inf, M, -1.0, -0.0, 0.0, 1.0e-300, 1.0, Inf, -NaN};
+  for (double x : values) add_case(table, {x});
+  const std::vector<SortKey> keys = {{false, 0}};
+  const std::size_t n = table.size();
+  for (std::size_t a = 0; a < n; ++a) {
+    EXPECT_EQ(compare_keys(table, keys, a, a), 0) << a;
+    for (std::size_t b = 0; b < n; ++b) {
+      EXPECT_EQ(compare_keys(table, keys, a, b), -compare_keys(table, keys, b, a)) << a << b;
+      for (std::size_t c = 0; c < n; ++c) {
+        if (compare_keys(table, keys, a, b) <= 0 && compare_keys(table, keys, b, c) <= 0) {
+          EXPECT_LE(compare_keys(table, keys, a, c), 0) << a << b << c;
+        }
+      }
+    }
+  }
+}
+
+TEST(KeyOrder, StringsByCharacterCodeThenNumbers) {
+  const DataFileHeader header = make_header(1, true);
+  CaseTable table(header);
+  add_case(table, {2.0}, "b");
+  add_case(table, {1.0}, "\xE9");  // code 233 comes after every letter
+  add_case(table, {2.0}, "B");
+  add_case(table, {1.0}, "b");
+  add_case(table, {1.0}, "a");
+  add_case(table, {1.0}, "B");
+  EXPECT_EQ(stable_key_order(table, {{true, 0}, {false, 0}}),
+            (std::vector<std::size_t>{5, 2, 4, 3, 0, 1}));
+  EXPECT_EQ(stable_key_order(table, {{false, 0}, {true, 0}}),
+            (std::vector<std::size_t>{5, 4, 3, 1, 2, 0}));
+}
+
+TEST(KeyOrder, RunSizesAndProgressCounts) {
+  EXPECT_EQ(sort_run_size(1, false), 700);
+  EXPECT_EQ(sort_run_size(2, false), 350);
+  EXPECT_EQ(sort_run_size(2, true), 50);
+  EXPECT_EQ(sort_run_size(50, false), 14);
+  EXPECT_EQ(sort_run_size(50, true), 2);
+  struct Case {
+    int n, run;
+    std::vector<int> counts;
+  } cases[] = {
+      {0, 700, {}},              // an empty file: the first run holds it
+      {699, 700, {}},            // the first run holds the file
+      {700, 700, {700}},         // a full first run is merged
+      {1400, 700, {700, 1400}},  // no line for the empty run that finds the end
+      {1500, 700, {700, 1400, 1500}},
+      {1500, 350, {350, 700, 1050, 1400, 1500}},
+      {32000, 700, {}},  // filled below
+  };
+  for (int t = 700; t < 32000; t += 700) cases[6].counts.push_back(t);
+  cases[6].counts.push_back(32000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(sorted_counts(c.n, c.run), c.counts);
+  }
+  EXPECT_EQ(sorted_counts(1500, 50).size(), 30U);
+}
+
+TEST(RankValues, TiesShareTheMeanRankAndMissingValuesStay) {
+  struct Case {
+    const char* name;
+    std::vector<double> x, ranks;
+  } cases[] = {
+      {"worked example", {7, 3, 5, M, 5}, {4, 1, 2.5, M, 2.5}},
+      {"all missing", {M, M}, {M, M}},
+      {"one case", {42}, {1}},
+      {"one missing case", {M}, {M}},
+      {"all tied", {2, 2, 2}, {2, 2, 2}},
+      {"a NaN is missing", {NaN, 1, 0}, {M, 2, 1}},
+      {"ties at both ends", {1, 9, 1, 9, 5}, {1.5, 4.5, 1.5, 4.5, 3}},
+      {"empty", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rank_values(c.x), c.ranks);
+  }
+}
+
+}  // namespace
+}  // namespace korvel
