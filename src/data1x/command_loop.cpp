@@ -2,6 +2,7 @@
 // commands.
 #include "data1x/command_loop.h"
 
+#include "corr1x/correlation_matrix.h"
 #include "data1x/data_commands.h"
 #include "data1x/file_naming.h"
 #include "data1x/loop_commands.h"
@@ -43,7 +44,7 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {13, "SO", W | O | I, sort_command, E},
     {14, "RA", O | I, rank_command, E},
     {15, "WE", 0, weight_command, L},
-    {16, "PE", I, nullptr, E},  // correlation matrix
+    {16, "PE", I | C, correlation_matrix, E},  // its report clears the menu screen
     {17, "SU", W | C, submit_command_file, Then::LoopWhenDemo},
     {18, "OU", W, route_output, L},
     {19, "NO", W | C, note_command, E},
