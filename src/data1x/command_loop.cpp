@@ -12,6 +12,7 @@
 #include "data1x/session.h"
 #include "data2x/definition_file.h"
 #include "data3x/screen_control.h"
+#include "series1x/series_copy.h"
 #include "sort/rank_variables.h"
 #include "sort/sort_cases.h"
 #include "stats1x/descriptive_statistics.h"
