@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,12 @@ class SeriesSession : public ::testing::Test {
   testing::SessionRunner runner_;
 };
 
-// X: 3 1 4 . 1 5 9 2 6 (one missing), K constant, E all missing.
-const std::vector<std::vector<Cell>> kSeries = {{3.0, 5.0, M}, {1.0, 5.0, M}, {4.0, 5.0, M},
-                                                {M, 5.0, M},   {1.0, 5.0, M}, {5.0, 5.0, M},
-                                                {9.0, 5.0, M}, {2.0, 5.0, M}, {6.0, 5.0, M}};
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// X: 3 1 4 . 1 5 9 2 6 (one missing), K constant, E all missing (a NaN among them).
+const std::vector<std::vector<Cell>> kSeries = {{3.0, 5.0, M}, {1.0, 5.0, NaN}, {4.0, 5.0, M},
+                                                {M, 5.0, M},   {1.0, 5.0, M},   {5.0, 5.0, M},
+                                                {9.0, 5.0, M}, {2.0, 5.0, M},   {6.0, 5.0, M}};
 
 TEST_F(SeriesSession, RawPlotOnTheDataScale) {
   data({"X", "K", "E"}, kSeries);
