@@ -135,6 +135,18 @@ TEST_F(CorrelationSession, WeightsReplicateCasesAndCountsDoNotWrap) {
   EXPECT_EQ(pairwise.back(), " NUMBER OF OBSERVATIONS:96000");
 }
 
+TEST_F(CorrelationSession, ShiftedDataKeepTheirCorrelation) {
+  // r = 0.8 for 1 2 3 4 against 1 3 2 4; raw sums of squares would lose it at 1.0E9.
+  data({"X", "Y"},
+       {{1.0e9 + 1.0, 1.0}, {1.0e9 + 2.0, 3.0}, {1.0e9 + 3.0, 2.0}, {1.0e9 + 4.0, 4.0}});
+  for (const char* sentence : {"PE X Y", "PE X Y / PA"}) {
+    SCOPED_TRACE(sentence);
+    const Lines lines = report(sentence);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "          Y              0.800       1.000"),
+              lines.end());
+  }
+}
+
 TEST_F(CorrelationSession, CapacityOfTheWorkArea) {
   EXPECT_EQ(correlation_block_capacity(50, 30), 2);
   EXPECT_EQ(correlation_block_capacity(50, 31), 0);
