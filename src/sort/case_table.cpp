@@ -7,16 +7,21 @@
 
 namespace korvel {
 
-CaseTable::CaseTable(const DataFileHeader& header) : header_(header) {
+CaseTable::CaseTable(const DataFileHeader& header) {
   for (int k = 0; k < header.variable_count; ++k) {
-    positions_.push_back(header.is_string(k) ? string_count_++ : numeric_count_++);
+    is_string_.push_back(header.is_string(k));
+    positions_.push_back(is_string_.back() ? string_count_++ : numeric_count_++);
   }
 }
 
+void CaseTable::reserve(std::size_t n) {
+  numbers_.reserve(n * numeric_count_);
+  chars_.reserve(n * string_count_ * NAME_LENGTH);
+}
+
 void CaseTable::append(const CaseValues& values) {
-  for (int k = 0; k < header_.variable_count; ++k) {
-    const auto v = static_cast<std::size_t>(k);
-    if (header_.is_string(k)) {
+  for (std::size_t v = 0; v < is_string_.size(); ++v) {
+    if (is_string_[v]) {
       const std::string& text = values.strings[v];
       const std::size_t used = std::min<std::size_t>(text.size(), NAME_LENGTH);
       chars_.insert(chars_.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(used));
@@ -29,11 +34,11 @@ void CaseTable::append(const CaseValues& values) {
 }
 
 void CaseTable::load(std::size_t case_index, CaseValues& values) const {
-  const auto count = static_cast<std::size_t>(header_.variable_count);
+  const std::size_t count = is_string_.size();
   values.numeric.resize(count);
   values.strings.resize(count);
   for (std::size_t k = 0; k < count; ++k) {
-    if (header_.is_string(static_cast<int>(k))) {
+    if (is_string_[k]) {
       values.strings[k].assign(string(case_index, positions_[k]));
     } else {
       values.numeric[k] = numeric(case_index, positions_[k]);
@@ -44,6 +49,7 @@ void CaseTable::load(std::size_t case_index, CaseValues& values) const {
 LoadResult load_cases(RecordReader& reader, const DataFileHeader& header, std::size_t limit,
                       CaseTable& table) {
   CaseValues values;
+  table.reserve(limit);
   while (read_case(reader, header, values)) {
     if (table.size() == limit) return LoadResult::TooMany;
     table.append(values);

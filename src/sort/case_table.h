@@ -38,12 +38,14 @@ class CaseTable {
     return positions_[static_cast<std::size_t>(variable)];
   }
 
+  // Makes room for n cases at once (the pages are only touched as cases arrive).
+  void reserve(std::size_t n);
   void append(const CaseValues& values);
   // Spreads case case_index back into variable order.
   void load(std::size_t case_index, CaseValues& values) const;
 
  private:
-  const DataFileHeader& header_;
+  std::vector<bool> is_string_;  // by variable
   std::vector<std::size_t> positions_;
   std::size_t numeric_count_ = 0;
   std::size_t string_count_ = 0;

@@ -6,7 +6,7 @@
 // after every number, which keeps the comparison a strict weak ordering. Strings compare their
 // 12 characters by character code (0-255). The sort is stable: equal keys keep the input order.
 //
-// Exports: SortKey, compare_keys, stable_key_order, sort_run_size, sorted_counts.
+// Exports: SortKey, key_width, encode_keys, stable_key_order, sort_run_size, sorted_counts.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +21,10 @@ struct SortKey {
   std::size_t position = 0;  // among the numeric or the string variables of the file
 };
 
-// -1, 0 or 1 as case a comes before, with, or after case b on the keys.
-int compare_keys(const CaseTable& table, const std::vector<SortKey>& keys, std::size_t a,
-                 std::size_t b);
+// The bytes of the keys (key_width of them per case), one row per case, whose unsigned byte
+// order (memcmp) is the key order described above.
+std::size_t key_width(const std::vector<SortKey>& keys);
+std::vector<unsigned char> encode_keys(const CaseTable& table, const std::vector<SortKey>& keys);
 
 // The case indices of table (from 0) in key order, equal keys in input order.
 std::vector<std::size_t> stable_key_order(const CaseTable& table, const std::vector<SortKey>& keys);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -51,22 +52,25 @@ TEST(KeyOrder, NumbersMissingFirstNaNLastTiesInInputOrder) {
   EXPECT_EQ(order, (std::vector<std::size_t>{5, 1, 6, 3, 0, 4, 8, 2, 7}));
 }
 
-TEST(KeyOrder, ComparisonIsAStrictWeakOrdering) {
+// The order of two numbers as the sort means it: NaN equal to NaN and after every number.
+int expected_order(double x, double y) {
+  if (std::isnan(x) || std::isnan(y)) return static_cast<int>(std::isnan(x)) - std::isnan(y);
+  return (x > y) - (x < y);
+}
+
+TEST(KeyOrder, EncodedNumbersCompareAsTheNumbers) {
   const DataFileHeader header = make_header(1, false);
   CaseTable table(header);
-  const std::vector<double> values = {NaN, -Inf, M, -1.0, -0.0, 0.0, 1.0e-300, 1.0, Inf, -NaN};
+  const std::vector<double> values = {NaN, -Inf,     M,   -1.0,    -1.0e-300, -0.0,
+                                      0.0, 1.0e-300, 1.0, 1.0e300, Inf,       -NaN};
   for (double x : values) add_case(table, {x});
-  const std::vector<SortKey> keys = {{false, 0}};
-  const std::size_t n = table.size();
-  for (std::size_t a = 0; a < n; ++a) {
-    EXPECT_EQ(compare_keys(table, keys, a, a), 0) << a;
-    for (std::size_t b = 0; b < n; ++b) {
-      EXPECT_EQ(compare_keys(table, keys, a, b), -compare_keys(table, keys, b, a)) << a << b;
-      for (std::size_t c = 0; c < n; ++c) {
-        if (compare_keys(table, keys, a, b) <= 0 && compare_keys(table, keys, b, c) <= 0) {
-          EXPECT_LE(compare_keys(table, keys, a, c), 0) << a << b << c;
-        }
-      }
+  const std::vector<unsigned char> rows = encode_keys(table, {{false, 0}});
+  ASSERT_EQ(rows.size(), 8 * values.size());
+  for (std::size_t a = 0; a < values.size(); ++a) {
+    for (std::size_t b = 0; b < values.size(); ++b) {
+      const int order = std::memcmp(&rows[8 * a], &rows[8 * b], 8);
+      EXPECT_EQ((order > 0) - (order < 0), expected_order(values[a], values[b]))
+          << values[a] << " " << values[b];
     }
   }
 }
