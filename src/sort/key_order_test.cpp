@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "data1x/number_format.h"
+#include "io/record_stream.h"
 #include "sort/rank_variables.h"
+#include "testing/session_runner.h"
 
 namespace korvel {
 namespace {
@@ -20,34 +22,27 @@ constexpr double M = MISSING;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
 
-// A header of numeric variables and, with strings, one string variable S$ at the end.
-DataFileHeader make_header(int numeric, bool with_string) {
-  DataFileHeader header;
-  for (int k = 0; k < numeric; ++k)
-    header.names.push_back("       " + std::string(1, static_cast<char>('A' + k)) + "    ");
-  if (with_string) header.names.push_back("       S$   ");
-  header.variable_count = static_cast<std::int16_t>(header.names.size());
-  header.numeric_count = static_cast<std::int16_t>(numeric);
-  header.string_count = with_string ? 1 : 0;
-  return header;
-}
+using testing::Cell;
 
-void add_case(CaseTable& table, std::vector<double> numbers, const std::string& text = "") {
-  CaseValues values;
-  values.numeric = std::move(numbers);
-  values.numeric.push_back(0.0);
-  values.strings.assign(values.numeric.size(), std::string(12, ' '));
-  values.strings.back() = text;
-  table.append(values);
+// The cases of a data file written with the program's writer, loaded as SORT loads them.
+CaseTable load_table(const std::vector<std::string>& names,
+                     const std::vector<std::vector<Cell>>& rows) {
+  testing::TempFolder folder;
+  testing::write_data_file(folder.path() / "T.PRX", names, rows);
+  RecordReader reader;
+  DataFileHeader header;
+  EXPECT_TRUE(reader.open(folder.path() / "T.PRX"));
+  EXPECT_EQ(read_file_header(reader, header), HeaderStatus::Ok);
+  CaseTable table(header);
+  EXPECT_EQ(load_cases(reader, rows.size(), table), LoadResult::Complete);
+  return table;
 }
 
 TEST(KeyOrder, NumbersMissingFirstNaNLastTiesInInputOrder) {
-  const DataFileHeader header = make_header(2, false);
-  CaseTable table(header);
-  // A is the key, B the input position; -Inf lies below the missing-value code.
-  for (double a : {5.0, M, NaN, 3.0, 5.0, -Inf, 1.0, NaN, Inf}) {
-    add_case(table, {a, static_cast<double>(table.size())});
-  }
+  // -Inf lies below the missing-value code.
+  std::vector<std::vector<Cell>> rows;
+  for (double a : {5.0, M, NaN, 3.0, 5.0, -Inf, 1.0, NaN, Inf}) rows.push_back({a});
+  const CaseTable table = load_table({"A"}, rows);
   const auto order = stable_key_order(table, {{false, 0}});
   EXPECT_EQ(order, (std::vector<std::size_t>{5, 1, 6, 3, 0, 4, 8, 2, 7}));
 }
@@ -59,11 +54,11 @@ int expected_order(double x, double y) {
 }
 
 TEST(KeyOrder, EncodedNumbersCompareAsTheNumbers) {
-  const DataFileHeader header = make_header(1, false);
-  CaseTable table(header);
   const std::vector<double> values = {NaN, -Inf,     M,   -1.0,    -1.0e-300, -0.0,
                                       0.0, 1.0e-300, 1.0, 1.0e300, Inf,       -NaN};
-  for (double x : values) add_case(table, {x});
+  std::vector<std::vector<Cell>> cases;
+  for (double x : values) cases.push_back({x});
+  const CaseTable table = load_table({"A"}, cases);
   const std::vector<unsigned char> rows = encode_keys(table, {{false, 0}});
   ASSERT_EQ(rows.size(), 8 * values.size());
   for (std::size_t a = 0; a < values.size(); ++a) {
@@ -76,14 +71,12 @@ TEST(KeyOrder, EncodedNumbersCompareAsTheNumbers) {
 }
 
 TEST(KeyOrder, StringsByCharacterCodeThenNumbers) {
-  const DataFileHeader header = make_header(1, true);
-  CaseTable table(header);
-  add_case(table, {2.0}, "b");
-  add_case(table, {1.0}, "\xE9");  // code 233 comes after every letter
-  add_case(table, {2.0}, "B");
-  add_case(table, {1.0}, "b");
-  add_case(table, {1.0}, "a");
-  add_case(table, {1.0}, "B");
+  const CaseTable table = load_table({"N", "S$"}, {{2.0, std::string("b")},
+                                                   {1.0, std::string("\xE9")},  // after letters
+                                                   {2.0, std::string("B")},
+                                                   {1.0, std::string("b")},
+                                                   {1.0, std::string("a")},
+                                                   {1.0, std::string("B")}});
   EXPECT_EQ(stable_key_order(table, {{true, 0}, {false, 0}}),
             (std::vector<std::size_t>{5, 2, 4, 3, 0, 1}));
   EXPECT_EQ(stable_key_order(table, {{false, 0}, {true, 0}}),

@@ -39,8 +39,7 @@ bool rank_file(Session& session, const VariableList& list) {
   DataFileHeader header;
   if (!rewind_input_data(session, header)) return false;
   CaseTable table(header);
-  if (load_cases(session.input_data.reader, header, RANK_CAPACITY - 1, table) ==
-      LoadResult::TooMany) {
+  if (load_cases(session.input_data.reader, RANK_CAPACITY - 1, table) == LoadResult::TooMany) {
     raise_error(session, Error::TooManyCasesToRank);
     return false;
   }

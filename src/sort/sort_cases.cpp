@@ -38,7 +38,7 @@ bool sort_file(Session& session, const VariableList& list) {
   DataFileHeader header;
   if (!rewind_input_data(session, header)) return false;
   CaseTable table(header);
-  if (load_cases(session.input_data.reader, header, CASE_LIMIT, table) == LoadResult::TooMany) {
+  if (load_cases(session.input_data.reader, CASE_LIMIT, table) == LoadResult::TooMany) {
     // Sorting the first 32000 cases alone would lose the others without a word.
     raise_error(session, Error::OutOfMemory);
     return false;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -147,6 +149,43 @@ TEST_F(RewriteSession, SortKeepsPrecisionMissingValuesAndStrings) {
   EXPECT_EQ(out.numbers(0), (std::vector<double>{M, static_cast<float>(0.1), 2.5}));
   EXPECT_EQ(out.strings(1),
             (std::vector<std::string>{"NONE        ", "            ", "TWO         "}));
+}
+
+// A file written elsewhere whose second variable B is marked left out ("?" in position 12):
+// header, names and two double-precision cases written record by record.
+void write_left_out_file(const std::filesystem::path& path) {
+  RecordWriter writer;
+  ASSERT_TRUE(writer.create(path));
+  write_format_marker(writer);
+  write_end_of_comments(writer);
+  const std::uint8_t header[] = {2, 0, 1, 0, 2, 0};
+  writer.write_record(header);
+  for (const char* name : {"       A    ", "       B   ?"}) {
+    writer.write_record(std::span(reinterpret_cast<const std::uint8_t*>(name), 12));
+  }
+  for (double a : {2.0, 1.0}) {
+    std::uint8_t record[16];
+    const double values[] = {a, 10.0 * a};
+    std::memcpy(record, values, sizeof record);  // little-endian, as the files are
+    writer.write_record(record);
+  }
+  ASSERT_TRUE(writer.close_keep());
+}
+
+TEST_F(RewriteSession, VariablesMarkedLeftOutAreNeitherKeysNorWritten) {
+  write_left_out_file(path("X.PRX"));
+  EXPECT_EQ(rewrite("SORT /").front(), " BEGIN SORT");
+  const ReadBack out = read_back("OUT.PRX");
+  ASSERT_TRUE(out.readable);
+  EXPECT_EQ(out.header.names, (std::vector<std::string>{"       A    "}));
+  EXPECT_EQ(out.numbers(0), (std::vector<double>{1, 2}));
+  // Each case record holds A alone.
+  RecordReader reader;
+  DataFileHeader header;
+  ASSERT_TRUE(reader.open(path("OUT.PRX")));
+  ASSERT_EQ(read_file_header(reader, header), HeaderStatus::Ok);
+  std::vector<std::uint8_t> record;
+  while (reader.read_record(record) == RecordStatus::Ok) EXPECT_EQ(record.size(), 8U);
 }
 
 // 1500 cases with keys K (descending), S$ and the input position I.
