@@ -258,6 +258,16 @@ TEST_F(RewriteSession, RankReplacesValuesByRanksInInputOrder) {
   EXPECT_EQ(out.numbers(2), (std::vector<double>(5, M)));
 }
 
+TEST_F(RewriteSession, RankInASinglePrecisionFile) {
+  data({"X", "Y"}, {{7.5, 1.0e-3}, {3.25, M}, {5.0, 2.0e-3}, {M, 1.0e-3}, {5.0, 1.0e-4}}, 1);
+  rewrite("RANK X Y");
+  const ReadBack out = read_back("OUT.PRX");
+  ASSERT_TRUE(out.readable);
+  EXPECT_EQ(out.header.file_precision, 1);
+  EXPECT_EQ(out.numbers(0), (std::vector<double>{4, 1, 2.5, M, 2.5}));
+  EXPECT_EQ(out.numbers(1), (std::vector<double>{2.5, M, 4, 2.5, 1}));
+}
+
 TEST_F(RewriteSession, RankCapacityIs699Cases) {
   for (std::size_t n : {699U, 700U}) {
     SCOPED_TRACE(n);
