@@ -40,7 +40,7 @@ SeriesStatistics series_statistics(std::span<const float> series) {
   SeriesStatistics s;
   for (float value : series) {
     if (value == MISSING32) continue;
-    const double x = value;
+    const auto x = static_cast<double>(value);
     s.n += 1.0;
     const double w = 1.0 - 1.0 / s.n;
     const double d = x - s.mean;
@@ -96,14 +96,14 @@ void print_lines(Session& session, std::span<const float> series, const SeriesSe
   for (int i = 1; i <= settings.lags; ++i) {
     std::string band(BAND, ' ');
     const float x = series[static_cast<std::size_t>(i - 1)];
-    double shown = x;
+    auto shown = static_cast<double>(x);
     if (x == MISSING32) {
       shown = MISSING;
     } else {
       float p = 0.0F;
       if (settings.standardise) {
         const float z = (x - mean) / sd;
-        shown = z;
+        shown = static_cast<double>(z);
         p = 5.0F * z + 26.0F;
         band[25] = drawing(session, 1);
       } else {
@@ -141,7 +141,9 @@ void plot_series(Session& session, const std::string& name, std::span<const floa
   } else {
     report_template(session, " (' SEQUENCE PLOT OF SERIES')");
     report_template(session, " (/' CASE      VALUE',1X,12A1,38X,12A1)",
-                    TemplateItems().chars(field(session, lower)).chars(field(session, upper)));
+                    TemplateItems()
+                        .chars(field(session, static_cast<double>(lower)))
+                        .chars(field(session, static_cast<double>(upper))));
   }
   print_axis(session);
   print_lines(session, series, settings, lower, upper, static_cast<float>(s.mean),

@@ -146,7 +146,8 @@ TEST_F(RewriteSession, SortKeepsPrecisionMissingValuesAndStrings) {
   const ReadBack out = read_back("OUT.PRX");
   ASSERT_TRUE(out.readable);
   EXPECT_EQ(out.header.file_precision, 1);
-  EXPECT_EQ(out.numbers(0), (std::vector<double>{M, static_cast<float>(0.1), 2.5}));
+  EXPECT_EQ(out.numbers(0),
+            (std::vector<double>{M, static_cast<double>(static_cast<float>(0.1)), 2.5}));
   EXPECT_EQ(out.strings(1),
             (std::vector<std::string>{"NONE        ", "            ", "TWO         "}));
 }
