@@ -25,5 +25,15 @@ NOTE 'Rank tests need no normal distribution: the same plants, before and after.
 WILCOXON BEFORE AFTER
 KS BEFORE AFTER
 USE CLASS
-TTEST HEIGHT WEIGHT / SEX
+TTEST HEIGHT WEIGHT / SEX$
+USE SURVEY
+NOTE 'PEARSON prints the correlations of the variables named, as a triangle.'
+PEARSON AGE INCOME SCORE1 SCORE2
+PEARSON AGE INCOME SCORE1 SCORE2 / PAIRWISE
+NOTE 'SORT writes the cases in order of REGION$ and AGE to the file SAVE named.'
+SAVE SURVSORT
+SORT REGION$ AGE
+USE SURVSORT
+STATISTICS INCOME / MEAN SD BY REGION$
+TPLOT INCOME / LAGS 10
 NOTE 'Type HELP for the list of commands, or HELP and a command word.'

@@ -2,6 +2,7 @@
 // commands.
 #include "data1x/command_loop.h"
 
+#include "corr1x/correlation_matrix.h"
 #include "data1x/data_commands.h"
 #include "data1x/file_naming.h"
 #include "data1x/loop_commands.h"
@@ -20,6 +21,9 @@
 #include "npar1x/ks_test.h"
 #include "npar1x/sign_test.h"
 #include "npar1x/wilcoxon_test.h"
+#include "series1x/series_copy.h"
+#include "sort/rank_variables.h"
+#include "sort/sort_cases.h"
 #include "stats1x/descriptive_statistics.h"
 #include "stats1x/t_test.h"
 #include "tables1x/cross_tabulation.h"
@@ -50,8 +54,11 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {12, "TA", I, cross_tabulation, E},            // cross-tabulation
     {13, "SO", W | O | I, nullptr, E},             // sort
     {14, "RA", O | I, nullptr, E},                 // rank
+    {12, "TA", I, nullptr, E},                     // cross-tabulation
+    {13, "SO", W | O | I, sort_command, E},
+    {14, "RA", O | I, rank_command, E},
     {15, "WE", 0, weight_command, L},
-    {16, "PE", I, nullptr, E},  // correlation matrix
+    {16, "PE", I | C, correlation_matrix, E},  // its report clears the menu screen
     {17, "SU", W | C, submit_command_file, Then::LoopWhenDemo},
     {18, "OU", W, route_output, L},
     {19, "NO", W | C, note_command, E},

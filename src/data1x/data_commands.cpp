@@ -1,6 +1,10 @@
 // The loop's own commands on data files.
 #include "data1x/data_commands.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "data1x/case_line.h"
 #include "data1x/command_loop.h"
 #include "data1x/file_naming.h"
@@ -38,6 +42,19 @@ bool read_input_header(Session& session) {
   return true;
 }
 
+// The integer part of a count typed as a number (after adding 1.0E-15), held within
+// -32000 ... 32000 so that no number converts out of range.
+int integer_part(double x) {
+  const double bounded = std::clamp(x + 1.0e-15, -32000.0, 32000.0);
+  return std::isnan(bounded) ? 0 : static_cast<int>(bounded);
+}
+
+// A plot limit rounded to a 32-bit real, held within the 32-bit range.
+float limit_value(double x) {
+  const auto largest = static_cast<double>(std::numeric_limits<float>::max());
+  return static_cast<float>(std::clamp(x, -largest, largest));
+}
+
 }  // namespace
 
 void use_command(Session& session) {
@@ -68,6 +85,7 @@ void list_variables(Session& session) {
   run.save_pending = false;
   run.model_data_ready = true;
   run.series_data_ready = true;
+  session.series.clear(run.variable_count);
 }
 
 void save_command(Session& session) {
@@ -152,25 +170,16 @@ SeriesOptions read_series_options(Session& session) {
       options.standardise = true;
     } else if (word.starts_with("LA")) {
       const double lags = read_number(session, 12, status);
-      if (status == 0) options.lags = static_cast<int>(lags + 1.0e-15);
+      if (status == 0) options.lags = integer_part(lags);
     } else if (word.starts_with("MI")) {
       const double limit = read_number(session, 12, status);
-      if (status == 0) options.lower_limit = static_cast<float>(limit);
+      if (status == 0) options.lower_limit = limit_value(limit);
     } else if (word.starts_with("MA")) {
       const double limit = read_number(session, 12, status);
-      if (status == 0) options.upper_limit = static_cast<float>(limit);
+      if (status == 0) options.upper_limit = limit_value(limit);
     }
   }
   return options;
-}
-
-void series_command(Session& session) {
-  VariableList list;
-  parse_variable_list(session, session.file_header.names, list, 1, false);
-  if (session.run.error_flag) return;
-  clear_for_report(session);
-  read_series_options(session);
-  command_not_available(session);
 }
 
 void prepare_data(Session& session) {
@@ -181,6 +190,7 @@ void prepare_data(Session& session) {
   }
   run.weight_variable = 0;
   if (!read_input_header(session)) return;
+  session.series.clear(run.variable_count);
   if (run.command_code == 38) {
     run.series_data_ready = true;
   } else {

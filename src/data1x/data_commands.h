@@ -15,7 +15,6 @@ void save_command(Session& session);       // SAVE name [/ 'comment' ... SINGLE|
 void text_copy_command(Session& session);  // PU name: the cases as comma-separated text
 void weight_command(Session& session);     // WE [name]: the variable that weights the cases
 void editor_command(Session& session);     // ED [name]: release the data files, open one to edit
-void series_command(Session& session);     // TP [name] [/ ST LA n MI x MA x]
 
 // The settings of the series plot read from its sentence.
 struct SeriesOptions {
@@ -25,11 +24,14 @@ struct SeriesOptions {
   float upper_limit = -1.0e36F;  // not given
 };
 
-// Reads the options of the series command after its variable list.
+// Reads the options of the series command (TP [name] [/ ST LA n MI x MA x]) after its variable
+// list. LA keeps the integer part of its number within -32000 ... 32000; a limit keeps its
+// number rounded to 32 bits within the 32-bit range.
 SeriesOptions read_series_options(Session& session);
 
-// Reads the header of the input data file for the model or series commands. Raises error 6
-// without an input data file, 10 or 15 for a file that cannot be used.
+// Reads the header of the input data file for the model or series commands and empties the
+// series work area. Raises error 6 without an input data file, 10 or 15 for a file that cannot
+// be used.
 void prepare_data(Session& session);
 
 }  // namespace korvel

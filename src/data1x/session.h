@@ -21,6 +21,7 @@
 #include "data2x/definition_file.h"
 #include "io/format_template.h"
 #include "io/record_stream.h"
+#include "series1x/series_work_area.h"
 
 namespace korvel {
 
@@ -88,6 +89,8 @@ struct Session {
   // The variables of the file in use (the name block) and the current case.
   DataFileHeader file_header;
   CaseValues case_values;
+  // The copies of series kept between series commands.
+  SeriesWorkArea series;
 
   bool utf8_text = false;  // report files show code page 437 as UTF-8
   // Scatter plots mark a second symbol at one place with '"'; on after the first plot.

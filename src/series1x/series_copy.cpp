@@ -1,0 +1,122 @@
+// The series command (TP): its sentence, the copies of series in the active work area, and the
+// call of the sequence plot.
+//
+// A copy holds the non-missing values of one variable in file order, as 32-bit reals, behind
+// the copies made before it. It stays while the data stay prepared, so a second series command
+// on the same variable does not read the file again; the space it takes is given back only when
+// the data are prepared anew.
+//
+// Exports: series_command, copy_series (declared in series_copy.h).
+#include "series1x/series_copy.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data1x/command_loop.h"
+#include "data1x/data_commands.h"
+#include "data1x/messages.h"
+#include "data1x/number_format.h"
+#include "data1x/session.h"
+#include "series1x/series_plot.h"
+#include "series1x/series_work_area.h"
+#include "stats1x/descriptive_statistics.h"
+
+namespace korvel {
+namespace {
+
+// 64-bit reals of the shared work area; the plot reserves `lags` of them behind the copies.
+constexpr int WORK_REALS = 750;
+// Values plotted when LA is not given.
+constexpr int DEFAULT_LAGS = 15;
+
+// The first variable that is not a string variable, from 1; 0 when there is none.
+int first_numeric_variable(const DataFileHeader& header) {
+  for (int k = 0; k < header.variable_count; ++k) {
+    if (!header.is_string(k)) return k + 1;
+  }
+  return 0;
+}
+
+// Reads the variable's non-missing values into the free reals; false after error 15 (the
+// check comes before each case is read, so a series that would fill every free real fails).
+bool read_series(Session& session, const DataFileHeader& header, int variable, int& c) {
+  SeriesWorkArea& area = session.series;
+  const int free_reals = SERIES_REALS - area.first_free_real;
+  CaseValues values;
+  c = 0;
+  for (;;) {
+    if (c + 1 > free_reals) {
+      raise_error(session, Error::OutOfMemory);
+      return false;
+    }
+    if (!read_case(session.input_data.reader, header, values)) return true;
+    const double x = values.numeric[static_cast<std::size_t>(variable - 1)];
+    if (is_missing(x)) continue;
+    ++c;
+    area.reals[static_cast<std::size_t>(area.first_free_real + c - 1)] = static_cast<float>(x);
+  }
+}
+
+// The number of values plotted: LA when it is from 1 to n, else the smaller of n and 15.
+int plotted_values(int lags, int n) {
+  if (lags > n) lags = n;
+  if (lags <= 0) lags = std::min(n, DEFAULT_LAGS);
+  return lags;
+}
+
+}  // namespace
+
+bool copy_series(Session& session, VariableList& list, SeriesCopy& copy) {
+  SeriesWorkArea& area = session.series;
+  if (list.numbers.empty()) {
+    const int first = first_numeric_variable(session.file_header);
+    if (first == 0) {
+      raise_error(session, Error::WrongKindOfData);
+      return false;
+    }
+    list.numbers.push_back(static_cast<std::int16_t>(first));
+  }
+  copy.variable = list.numbers.front();
+  const auto v = static_cast<std::size_t>(copy.variable - 1);
+  copy.n = area.count[v];
+  copy.place = area.place[v];
+  if (copy.place != 0) return true;
+  DataFileHeader header;
+  if (!rewind_input_data(session, header)) return false;
+  int c = 0;
+  if (!read_series(session, header, copy.variable, c)) return false;
+  copy.place = area.place[v] = area.first_free_real;
+  copy.n = area.count[v] = c;
+  area.first_free_real += c;
+  console_template(session, " (1X,8A1,' COPIED FROM PRAXON FILE INTO ACTIVE WORK AREA'/)",
+                   TemplateItems().chars(session.file_header.names[v].substr(0, 8)));
+  return true;
+}
+
+void series_command(Session& session) {
+  VariableList list;
+  parse_variable_list(session, session.file_header.names, list, 1, false);
+  if (session.run.error_flag) return;
+  clear_for_report(session);
+  const SeriesOptions options = read_series_options(session);
+  SeriesCopy copy;
+  if (!copy_series(session, list, copy)) {
+    raise_error(session, Error::OutOfMemory);
+    return;
+  }
+  SeriesSettings settings;
+  settings.lags = plotted_values(options.lags, copy.n);
+  settings.lower_limit = options.lower_limit;
+  settings.upper_limit = options.upper_limit;
+  settings.standardise = options.standardise;
+  const int reserve_start = session.series.first_free_real / 2 + 1;
+  if (reserve_start + settings.lags > WORK_REALS) {
+    raise_error(session, Error::OutOfMemory);
+    return;
+  }
+  const auto first = session.series.reals.begin() + copy.place;
+  plot_series(session, session.file_header.names[static_cast<std::size_t>(copy.variable - 1)],
+              std::span<const float>(first, first + copy.n), settings);
+}
+
+}  // namespace korvel

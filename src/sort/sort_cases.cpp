@@ -1,0 +1,72 @@
+// SORT (command SO).
+//
+// The cases are read into memory once and their indices put in key order by one stable sort,
+// then written to the SAVE file in one pass; no work file is written. The progress lines
+// " n CASES SORTED" are those of a sort that merges runs of 700 div k cases (100 div k with a
+// string key) for k keys: one line per run merged, none when the first run holds the file.
+//
+// Exports: sort_command (declared in sort_cases.h).
+#include "sort/sort_cases.h"
+
+#include <algorithm>
+
+#include "data1x/command_loop.h"
+#include "data1x/messages.h"
+#include "data1x/session.h"
+#include "sort/case_table.h"
+#include "sort/key_order.h"
+#include "sort/rewrite_file.h"
+#include "stats1x/descriptive_statistics.h"
+
+namespace korvel {
+namespace {
+
+// The most cases read from the input data file.
+constexpr std::size_t CASE_LIMIT = 32000;
+
+std::vector<SortKey> sort_keys(const DataFileHeader& header, const CaseTable& table,
+                               const VariableList& list) {
+  std::vector<SortKey> keys;
+  for (std::int16_t v : list.numbers)
+    keys.push_back({header.is_string(v - 1), table.position(v - 1)});
+  return keys;
+}
+
+// Sorts the input data file into the SAVE file; true when the SAVE file was filled.
+bool sort_file(Session& session, const VariableList& list) {
+  console_template(session, " (' BEGIN SORT')");
+  DataFileHeader header;
+  if (!rewind_input_data(session, header)) return false;
+  CaseTable table(header);
+  if (load_cases(session.input_data.reader, CASE_LIMIT, table) == LoadResult::TooMany) {
+    // Sorting the first 32000 cases alone would lose the others without a word.
+    raise_error(session, Error::OutOfMemory);
+    return false;
+  }
+  const std::vector<SortKey> keys = sort_keys(header, table, list);
+  const std::vector<std::size_t> order = stable_key_order(table, keys);
+  const bool any_string =
+      std::any_of(keys.begin(), keys.end(), [](const SortKey& key) { return key.is_string; });
+  const int run = sort_run_size(static_cast<int>(keys.size()), any_string);
+  for (int count : sorted_counts(static_cast<int>(table.size()), run)) {
+    console_template(session, " (1X,I6,' CASES SORTED')", TemplateItems().integer(count));
+  }
+  console_template(session, " (' SAVING SORTED FILE')");
+  // A failed write sticks in the writer and is reported when the file is closed.
+  (void)write_cases(session.save.writer, header, table, order);
+  session.save.header_written = true;
+  console_template(session, " (' END SORT')");
+  return true;
+}
+
+}  // namespace
+
+void sort_command(Session& session) {
+  VariableList list;
+  const bool listed = read_rewrite_list(session, false, list);
+  clear_for_report(session);
+  const bool filled = listed && !list.numbers.empty() && sort_file(session, list);
+  release_save_file(session, filled);
+}
+
+}  // namespace korvel
