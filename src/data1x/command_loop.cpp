@@ -52,9 +52,6 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {10, "TT", I | C, t_test_command, E},
     {11, "ST", I | C, descriptive_statistics, E},  // its report clears the menu screen
     {12, "TA", I, cross_tabulation, E},            // cross-tabulation
-    {13, "SO", W | O | I, nullptr, E},             // sort
-    {14, "RA", O | I, nullptr, E},                 // rank
-    {12, "TA", I, nullptr, E},                     // cross-tabulation
     {13, "SO", W | O | I, sort_command, E},
     {14, "RA", O | I, rank_command, E},
     {15, "WE", 0, weight_command, L},
