@@ -179,7 +179,8 @@ void prepare_data(Session& session) {
     raise_error(session, Error::NotReadyToReadData);
     return;
   }
-  run.weight_variable = 0;
+  // The weight stays: WEIGHT, then the model commands, fit a weighted model.
+  session.model = ModelTables();
   if (!read_input_header(session)) return;
   if (run.command_code == 38) {
     run.series_data_ready = true;

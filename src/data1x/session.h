@@ -21,6 +21,7 @@
 #include "data2x/definition_file.h"
 #include "io/format_template.h"
 #include "io/record_stream.h"
+#include "mglh1x/model_tables.h"
 
 namespace korvel {
 
@@ -88,6 +89,9 @@ struct Session {
   // The variables of the file in use (the name block) and the current case.
   DataFileHeader file_header;
   CaseValues case_values;
+
+  // The factors and the model stated for the model commands.
+  ModelTables model;
 
   bool utf8_text = false;  // report files show code page 437 as UTF-8
 
