@@ -1,11 +1,13 @@
 // Accumulation, factorisation and solution of the least-squares system.
 //
 // The normal equations of centred sums lose accuracy as the square of the columns' condition.
-// The solution is therefore refined: the residuals r = y - x'b of the stored cases give the
-// gradient g = sum w u r, the factor solves M delta = g, and b += delta. Each step shrinks the
-// error by about cond(M) * 1.0E-16 until the rounding of the residuals is reached (iterative
-// refinement of the semi-normal equations). The last correction measures what is left; when it
-// could still show in a printed digit the system counts as singular.
+// The solution is therefore refined against the stored cases: the residuals r = y - x'b and the
+// gradient G = sum w x r are formed in double length (so that neither the cancellation in r nor
+// that in G limits them), the factor solves M delta = G (centred), and b += delta. Each step
+// shrinks the error by about cond(M) * 1.0E-16, down to the rounding of b itself (iterative
+// refinement of the semi-normal equations with residuals in extra precision). The last
+// correction measures the error left; when it could still show in a printed digit, or the
+// corrections stop shrinking, the system counts as singular.
 #include "mglh1x/least_squares.h"
 
 #include <algorithm>
@@ -31,34 +33,60 @@ bool record_missing(std::span<const double> record) {
   return std::any_of(record.begin(), record.end() - 1, [](double v) { return is_missing(v); });
 }
 
-// One pass over the records: the gradient g at b, the residual sum of squares and the sum of
-// the squared magnitudes of the values that form each residual.
+// A double-length real hi + lo, |lo| <= half an ulp of hi; sums and products are exact to
+// about 1.0E-32 relative (error-free transformations: Knuth's two-sum, the fused multiply-add
+// product).
+struct Double2 {
+  double hi = 0.0;
+  double lo = 0.0;
+  double value() const { return hi + lo; }
+};
+
+Double2 two_sum(double a, double b) {
+  const double s = a + b;
+  const double v = s - a;
+  return {s, (a - (s - v)) + (b - v)};
+}
+
+// x + a * b
+Double2 add_product(Double2 x, double a, double b) {
+  const double p = a * b;
+  const double e = std::fma(a, b, -p);
+  const Double2 s = two_sum(x.hi, p);
+  return two_sum(s.hi, s.lo + e + x.lo);
+}
+
+// x + y * a
+Double2 add_scaled(Double2 x, Double2 y, double a) {
+  return add_product(add_product(x, y.hi, a), y.lo, a);
+}
+
+// One pass over the records at the coefficients beta (uncentred, the intercept first with a
+// constant): the gradient G = sum w x r with r = y - x'beta, both in double length, the
+// residual sum of squares and the sum of the squared magnitudes that form each residual.
 struct Residuals {
-  std::vector<double> g;
+  std::vector<Double2> g;
   double sse = 0.0;
   double magnitude = 0.0;
 };
 
-Residuals residual_pass(const CrossProducts& sums, const ScratchRecords& records,
-                        std::span<const double> b) {
-  const int p = sums.p;
+Residuals residual_pass(int p, const ScratchRecords& records, std::span<const double> beta) {
   Residuals out;
-  out.g.assign(static_cast<std::size_t>(p), 0.0);
-  std::vector<double> u(static_cast<std::size_t>(p));
+  out.g.assign(static_cast<std::size_t>(p), Double2{});
   for (std::size_t n = 0; n < records.count(); ++n) {
     const auto record = records.record(n);
     const double w = record.back();
     if (w <= 0.0 || record_missing(record)) continue;
-    centred_row(sums, record.subspan(1, static_cast<std::size_t>(p)), u);
-    const double y = record[0];
-    double r = sums.constant ? y - sums.y_mean : y;
-    double m = std::fabs(y) + (sums.constant ? std::fabs(sums.y_mean) : 0.0);
-    for (std::size_t j = 0; j < u.size(); ++j) {
-      r -= u[j] * b[j];
-      m += std::fabs(u[j] * b[j]);
+    const auto x = record.subspan(1, static_cast<std::size_t>(p));
+    Double2 r{record[0], 0.0};
+    double m = std::fabs(record[0]);
+    for (std::size_t j = 0; j < x.size(); ++j) {
+      r = add_product(r, -x[j], beta[j]);
+      m += std::fabs(x[j] * beta[j]);
     }
-    for (std::size_t j = 0; j < u.size(); ++j) out.g[j] += w * u[j] * r;
-    out.sse += w * r * r;
+    Double2 wr = add_scaled(Double2{}, r, w);
+    for (std::size_t j = 0; j < x.size(); ++j) out.g[j] = add_scaled(out.g[j], wr, x[j]);
+    out.sse += w * r.hi * r.hi;
     out.magnitude += w * m * m;
   }
   return out;
@@ -73,8 +101,24 @@ double standardised_size(std::span<const double> v, std::span<const double> m_di
   return size;
 }
 
-// Refines b (centred: b_1 the constant's offset from y-bar); sets SSE. False when the
-// corrections stay above what a printed digit allows.
+// Centred coefficients (the constant's entry the mean fitted value) from uncentred ones, and
+// the gradient of the centred system from the uncentred gradient.
+std::vector<double> centred(const CrossProducts& sums, std::span<const double> v, bool gradient) {
+  std::vector<double> c(v.begin(), v.end());
+  if (!sums.constant) return c;
+  for (std::size_t j = 1; j < c.size(); ++j) {
+    if (gradient) {
+      c[j] -= sums.means[j] * v[0];
+    } else {
+      c[0] += sums.means[j] * v[j];
+    }
+  }
+  return c;
+}
+
+// Refines the uncentred coefficients beta; sets SSE. The centred system M delta = g_c gives
+// the correction: the slopes as they are, the intercept less sum delta_j x-bar_j. False when
+// the corrections stay above what a printed digit allows.
 bool refine(const CrossProducts& sums, const ScratchRecords& records,
             std::span<const double> m_diagonal, Fit& fit) {
   const int p = sums.p;
@@ -83,12 +127,17 @@ bool refine(const CrossProducts& sums, const ScratchRecords& records,
   double reference = 0.0;
   Residuals residuals;
   for (int pass = 0; pass < REFINEMENT_PASSES; ++pass) {
-    residuals = residual_pass(sums, records, fit.b);
-    std::vector<double> delta = residuals.g;
+    residuals = residual_pass(p, records, fit.b);
+    std::vector<double> g(static_cast<std::size_t>(p));
+    for (std::size_t j = 0; j < g.size(); ++j) g[j] = residuals.g[j].value();
+    std::vector<double> delta = centred(sums, g, true);
     fit.factor.solve(delta);
     size = standardised_size(delta, m_diagonal);
-    reference = standardised_size(fit.b, m_diagonal);
-    for (std::size_t j = 0; j < static_cast<std::size_t>(p); ++j) fit.b[j] += delta[j];
+    reference = standardised_size(centred(sums, fit.b, false), m_diagonal);
+    for (std::size_t j = 1; sums.constant && j < delta.size(); ++j) {
+      fit.b[0] -= delta[j] * sums.means[j];
+    }
+    for (std::size_t j = 0; j < delta.size(); ++j) fit.b[j] += delta[j];
     if (size <= CONVERGED * reference || size > 0.5 * previous) break;
     previous = size;
   }
@@ -188,19 +237,18 @@ bool solve_model(const CrossProducts& sums, double n, const ScratchRecords& reco
   if (!fit.factor.factor(m, p)) return false;
   fit.b = sums.sy;
   fit.factor.solve(fit.b);
+  // The intercept: y-bar - sum b_j x-bar_j (the constant's own solution is 0, as S_1y is).
+  for (std::size_t j = 1; sums.constant && j < fit.b.size(); ++j) {
+    fit.b[0] -= fit.b[j] * sums.means[j];
+  }
+  if (sums.constant) fit.b[0] += sums.y_mean;
   std::vector<double> m_diagonal(static_cast<std::size_t>(p));
   for (int j = 0; j < p; ++j) m_diagonal[static_cast<std::size_t>(j)] = m[index(j, j, p)];
   if (!refine(sums, records, m_diagonal, fit)) return false;
+  // SSR = sum b_j S_jy; the constant's S_1y is 0.
   fit.ssr = 0.0;
-  for (int j = 0; j < p; ++j)
-    fit.ssr += fit.b[static_cast<std::size_t>(j)] * sums.sy[static_cast<std::size_t>(j)];
-  if (sums.constant) {
-    double intercept = sums.y_mean + fit.b[0];
-    for (int j = 1; j < p; ++j) {
-      intercept -= fit.b[static_cast<std::size_t>(j)] * sums.means[static_cast<std::size_t>(j)];
-    }
-    fit.b[0] = intercept;
-  }
+  for (std::size_t j = sums.constant ? 1 : 0; j < fit.b.size(); ++j)
+    fit.ssr += fit.b[j] * sums.sy[j];
   return true;
 }
 

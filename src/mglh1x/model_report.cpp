@@ -80,7 +80,9 @@ Coefficients coefficient_statistics(const Session& session, const CrossProducts&
       c.tolerance[j] = 1.0 / (sjj * inv);
     }
     if (e.df_res != 0.0) c.se[j] = std::sqrt(std::fabs(e.mse * inv));
-    if (c.se[j] < 1.0e-15 || e.df_res == 0.0) c.se[j] = 0.0;
+    // Only an exact fit (SSE within the rounding of the data is 0) has no standard errors; a
+    // small one that belongs to a coefficient of a small scale is kept.
+    if (e.mse == 0.0 || e.df_res == 0.0) c.se[j] = 0.0;
     if (c.se[j] != 0.0) {
       c.t[j] = e.fit.b[j] / c.se[j];
       c.prob[j] = f_upper_tail(c.t[j] * c.t[j], 1, degrees(e.df_res));
