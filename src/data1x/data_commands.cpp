@@ -66,6 +66,8 @@ void list_variables(Session& session) {
   }
   run.weight_variable = 0;
   run.save_pending = false;
+  // A new name block: the factors and the model of the names before it are forgotten.
+  session.model = ModelTables();
   run.model_data_ready = true;
   run.series_data_ready = true;
 }

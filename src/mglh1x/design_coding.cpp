@@ -51,6 +51,16 @@ bool count_design_columns(Session& session, Design& design) {
     raise_model_error(session, ModelError::NoModel);
     return false;
   }
+  // Every variable of the tables must be one of the file in use.
+  for (int t = -model.dependent_count; t < model.term_count; ++t) {
+    for (int f = 0; f < model.factor_count(t); ++f) {
+      const std::int16_t v = model.factor(t, f);
+      if (v != CONSTANT_SLOT && v > session.run.variable_count) {
+        raise_model_error(session, ModelError::NoModel);
+        return false;
+      }
+    }
+  }
   // Counts stay far below any overflow: a term's product stops growing past the limit.
   for (int t = 0; t < model.term_count; ++t) {
     std::int64_t columns = 1;
