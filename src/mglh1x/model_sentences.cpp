@@ -24,7 +24,6 @@ constexpr int TERM_LIMIT = MAX_TERM_COLUMNS;  // the model table's columns
 // The variables one typed name stands for: the name itself or a range of subscripted names.
 struct NamedVariables {
   std::vector<std::int16_t> numbers;
-  bool ranged = false;  // a range with two different subscripts
 };
 
 std::string slot_table(const std::vector<std::string>& names, bool with_constant) {
@@ -78,9 +77,10 @@ std::int16_t match_name(Session& session, const std::string& table, std::string 
 }
 
 // name -> NAME ["$"] ["(" range]. The word after the name is looked at: "$" raises model
-// error 32 when strings_are_errors, "(" reads a range, anything else is kept in `ahead`.
+// error 32, "(" reads a range (model error 24 for two different subscripts when a single one is
+// allowed), anything else is kept in `ahead`. Raises error 1 for a name no slot holds.
 bool read_name(Session& session, const std::string& table, const std::string& name,
-               NamedVariables& named, std::string& ahead) {
+               NamedVariables& named, std::string& ahead, bool single = false) {
   SentenceState& s = session.sentence;
   ahead.clear();
   int lo = 0;
@@ -100,7 +100,10 @@ bool read_name(Session& session, const std::string& table, const std::string& na
     }
   }
   named.numbers.clear();
-  named.ranged = subscripted && hi != lo;
+  if (single && subscripted && hi != lo) {
+    raise_model_error(session, ModelError::SubscriptRange);
+    return false;
+  }
   if (!subscripted) {
     const std::int16_t v = match_name(session, table, name);
     if (v == 0) return false;
@@ -223,11 +226,7 @@ bool read_right_hand_side(Session& session, const std::string& table, std::strin
       continue;
     }
     NamedVariables named;
-    if (!read_name(session, table, word, named, ahead)) return false;
-    if (named.ranged) {
-      raise_model_error(session, ModelError::SubscriptRange);
-      return false;
-    }
+    if (!read_name(session, table, word, named, ahead, true)) return false;
     if (!store_factor(session, column, factors, named.numbers[0])) return false;
     model.term_count = column - model.dependent_count + 1;
   }
