@@ -53,8 +53,7 @@ std::string factor_with_star(const Session& session, std::int16_t v) {
   return (name[8] == ' ' ? name.substr(0, 8) : name) + "*";
 }
 
-Coefficients coefficient_statistics(const Session& session, const CrossProducts& sums,
-                                    const Estimate& e) {
+Coefficients coefficient_statistics(const CrossProducts& sums, const Estimate& e) {
   const int p = sums.p;
   const auto up = static_cast<std::size_t>(p);
   Coefficients c;
@@ -88,18 +87,16 @@ Coefficients coefficient_statistics(const Session& session, const CrossProducts&
       c.prob[j] = f_upper_tail(c.t[j] * c.t[j], 1, degrees(e.df_res));
     }
   }
-  (void)session;
   return c;
 }
 
-void print_heading_lines(Session& session, const CrossProducts& sums, double n, double r2) {
+void print_heading_line(Session& session, double n, double r2) {
   const std::string dependent = name_field(session, session.model.dependent());
   report_template(
       session,
       " (/' DEP VAR:',12A1,'  N:',I5,'    MULTIPLE R:',F6.3,                "
       "'    SQUARED MULTIPLE R:',F6.3)",
       TemplateItems().chars(dependent).integer(count_field(n)).real(std::sqrt(r2)).real(r2));
-  (void)sums;
 }
 
 void print_adjusted_line(Session& session, const Estimate& e, double r2) {
@@ -254,8 +251,8 @@ bool estimate_and_report(Session& session, const Design& design, const CrossProd
   e.fit.sse = std::clamp(e.fit.sse, 0.0, sums.syy);
   const double r2 = 1.0 - e.fit.sse / sums.syy;
   e.mse = e.df_res != 0.0 ? e.fit.sse / e.df_res : 0.0;
-  const Coefficients c = coefficient_statistics(session, sums, e);
-  print_heading_lines(session, sums, n, r2);
+  const Coefficients c = coefficient_statistics(sums, e);
+  print_heading_line(session, n, r2);
   if (!design.anova) {
     print_adjusted_line(session, e, r2);
     print_coefficient_table(session, design, c, e);
