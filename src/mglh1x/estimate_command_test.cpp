@@ -188,6 +188,22 @@ TEST_F(ModelSession, SevenDecimalsForCoefficientsFiveForTAndP) {
              "    RESIDUAL      0.1813333     4    0.0453333"}));
 }
 
+// With more than 20000 residual degrees of freedom the probabilities are still those of R
+// (2 pt(-3.049451, 20998) = 0.0022955).
+TEST_F(ModelSession, ProbabilitiesOfALargeFile) {
+  std::vector<std::vector<Cell>> rows;
+  for (int k = 1; k <= 21000; ++k) {
+    const double x = (k * 37) % 101;
+    rows.push_back({x, ((k * 53) % 97) / 10.0 + 0.002 * x});
+  }
+  data({"X", "Y"}, rows);
+  const Lines lines = report({"FO 5", "MO Y = CONSTANT + X", "ES"});
+  EXPECT_TRUE(testing::has_lines(
+      lines, {"        X          0.00202      0.00066      0.02104  .100E+01  3.04945  0.00230"}));
+  EXPECT_TRUE(testing::has_lines(
+      lines, {"  REGRESSION       72.90831     1     72.90831     9.29915     0.00230"}));
+}
+
 // The errors raised while estimating, with the lines printed before them.
 TEST_F(ModelSession, EstimationErrors) {
   struct Case {
