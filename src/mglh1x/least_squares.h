@@ -1,7 +1,7 @@
 // Weighted least squares from one pass of centred sums: the accumulation, the square-root-free
 // Cholesky factorisation M = L D L' and the solution, refined against the scratch records.
 //
-// Exports: CrossProducts, LdlFactor, ScratchRecords, Fit, accumulate_case, solve_model.
+// Exports: CrossProducts, LdlFactor, ScratchRecords, Fit, solve_model, centred_row.
 #pragma once
 
 #include <cstdint>

@@ -26,11 +26,14 @@ struct NamedVariables {
   std::vector<std::int16_t> numbers;
 };
 
+// The name slots as one table of 50 fields of 12 characters, blank where no name is given.
 std::string slot_table(const std::vector<std::string>& names, bool with_constant) {
   std::string table(static_cast<std::size_t>(MAX_VARIABLES * WORD_LENGTH), ' ');
   const std::size_t count = std::min<std::size_t>(names.size(), MAX_VARIABLES);
   for (std::size_t k = 0; k < count; ++k) {
-    table.replace(k * WORD_LENGTH, std::min<std::size_t>(names[k].size(), WORD_LENGTH), names[k]);
+    std::string field = names[k];
+    field.resize(WORD_LENGTH, ' ');
+    table.replace(k * WORD_LENGTH, WORD_LENGTH, field);
   }
   if (with_constant) {
     table.replace(static_cast<std::size_t>((CONSTANT_SLOT - 1) * WORD_LENGTH), WORD_LENGTH,
@@ -235,10 +238,6 @@ bool read_right_hand_side(Session& session, const std::string& table, std::strin
 
 }  // namespace
 
-std::string model_name_table(const Session& session) {
-  return slot_table(session.file_header.names, true);
-}
-
 void categorical_command(Session& session) {
   if (!input_file_in_use(session)) return;
   const std::string table = slot_table(session.file_header.names, false);
@@ -258,7 +257,7 @@ void model_command(Session& session) {
   const auto categories = model.categories;
   model = ModelTables();
   model.categories = categories;
-  const std::string table = model_name_table(session);
+  const std::string table = slot_table(session.file_header.names, true);
   std::string ahead;
   if (read_dependent_part(session, table, ahead) && read_right_hand_side(session, table, ahead)) {
     return;

@@ -1,10 +1,8 @@
 // The sentences of the categorical-variables command (CA) and the model command (MO), which
 // fill the model tables for estimation.
 //
-// Exports: categorical_command, model_command, model_name_table.
+// Exports: categorical_command, model_command.
 #pragma once
-
-#include <string>
 
 namespace korvel {
 
@@ -19,8 +17,5 @@ void categorical_command(Session& session);
 // errors 2, 18, 20, 24, 32 and 35, error 1 for an unknown name (and for CONSTANT in a file of
 // type 2 or more) and error 30 for a bad subscript; any error leaves no model.
 void model_command(Session& session);
-
-// The 50 name slots searched by the model sentence: the file's names, slot 50 holding CONSTANT.
-std::string model_name_table(const Session& session);
 
 }  // namespace korvel

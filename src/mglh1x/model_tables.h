@@ -1,9 +1,9 @@
 // The model tables that the categorical-variables and model commands leave for estimation: the
 // category table (levels less one per variable) and the model table (the dependent variable
-// and the factors of each right-hand term). Both are cleared whenever the command loop
-// prepares the data for the model commands.
+// and the factors of each right-hand term). Both are cleared whenever the command loop reads
+// the header of the input data file for the model commands or lists its variables.
 //
-// Exports: MAX_FACTORS, MAX_TERM_COLUMNS, CONSTANT_SLOT, ModelTables.
+// Exports: MAX_FACTORS, MAX_TERM_COLUMNS, CONSTANT_SLOT, MAX_DESIGN_COLUMNS, ModelTables.
 #pragma once
 
 #include <array>
