@@ -151,6 +151,28 @@ TEST(ModelDiagnostics, MissingCasesLeverageAndOutliersAgainstR) {
   EXPECT_EQ(saved.cases[4][6], 4.0);
 }
 
+// A continuous variable times a factor of 3 levels: two columns, X times each coded column of
+// A; the level is the integer part of the value (2.7 is level 2).
+TEST(ModelDiagnostics, ContinuousTimesFactorColumns) {
+  testing::SessionRunner runner;
+  run(runner, {"X", "A", "Y"},
+      {{2.0, 1.0, 1.0},
+       {5.0, 3.0, 4.0},
+       {4.0, 2.7, 2.0},
+       {1.0, 1.0, 3.0},
+       {3.0, 2.0, 5.0},
+       {6.0, 3.0, 1.0}},
+      {"CA A = 3", "MO Y = CONSTANT + X*A", "SAVE D", "ES"});
+  const Saved saved = read_saved(runner.folder().path() / "D.PRX");
+  ASSERT_EQ(saved.header.variable_count, 9);
+  ASSERT_EQ(saved.cases.size(), 6U);
+  const double expected[][2] = {{2.0, 0.0}, {-5.0, -5.0}, {0.0, 4.0}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(saved.cases[i][7], expected[i][0]);
+    EXPECT_EQ(saved.cases[i][8], expected[i][1]);
+  }
+}
+
 // With one residual degree of freedom there is no case-deleted variance: COOK, STUDENT and
 // SEPRED are missing for every case.
 TEST(ModelDiagnostics, OneResidualDegreeOfFreedom) {
