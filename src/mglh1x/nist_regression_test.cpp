@@ -72,14 +72,20 @@ struct DataSet {
   double b_digits, sd_digits, residual_digits, r2_digits;  // least LRE accepted
 };
 
-// Measured LREs (coefficients, their standard deviations, residual SD, R squared; the least
-// over the set's coefficients) are listed in the table's comments.
+// The least LREs accepted, just under those measured (coefficients, their standard
+// deviations, residual SD, R squared; the least over the set's coefficients):
+//   Norris 14.1 14.0 14.0 15.5    Pontius 13.5 13.7 13.8 16.0    NoInt1 14.7 15.2 15.6 15.7
+//   NoInt2 15.3 14.9 15.2 16.0    Longley 14.6 13.2 15.3 15.5    Wampler1 16 16 16 16
+//   Wampler2 13.2 16 16 16        Wampler3 16 11.1 14.8 16.0     Wampler4 16 11.1 14.8 15.9
+//   Wampler5 16 11.1 14.8 13.5
+// (16: equal to the certified value). The standard deviations of the Wampler sets are those of
+// the inverse of a system whose condition is about 1.0E5 times that of the others.
 const DataSet kSets[] = {
-    {"Norris", true, 0, 12.0, 12.0, 12.0, 14.0},   {"Pontius", true, 2, 11.0, 11.0, 11.0, 14.0},
-    {"NoInt1", false, 0, 14.0, 13.0, 13.0, 14.0},  {"NoInt2", false, 0, 14.0, 14.0, 14.0, 14.0},
-    {"Longley", true, 0, 11.0, 12.0, 12.0, 14.0},  {"Wampler1", true, 5, 9.0, 16.0, 16.0, 16.0},
-    {"Wampler2", true, 5, 11.0, 16.0, 16.0, 16.0}, {"Wampler3", true, 5, 9.0, 10.0, 13.0, 14.0},
-    {"Wampler4", true, 5, 9.0, 10.0, 13.0, 14.0},  {"Wampler5", true, 5, 9.0, 10.0, 13.0, 13.0},
+    {"Norris", true, 0, 13.5, 13.5, 13.5, 15.0},   {"Pontius", true, 2, 13.0, 13.0, 13.0, 15.5},
+    {"NoInt1", false, 0, 14.0, 14.5, 15.0, 15.0},  {"NoInt2", false, 0, 14.5, 14.5, 14.5, 15.5},
+    {"Longley", true, 0, 14.0, 12.5, 14.5, 15.0},  {"Wampler1", true, 5, 15.0, 15.0, 15.0, 15.0},
+    {"Wampler2", true, 5, 12.5, 15.0, 15.0, 15.0}, {"Wampler3", true, 5, 15.0, 10.5, 14.0, 15.0},
+    {"Wampler4", true, 5, 15.0, 10.5, 14.0, 15.0}, {"Wampler5", true, 5, 15.0, 10.5, 14.0, 13.0},
 };
 
 // The design row of a case: the constant, then the predictors or the powers of x.
