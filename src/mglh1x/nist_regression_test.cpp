@@ -78,8 +78,8 @@ struct DataSet {
 //   NoInt2 15.3 14.9 15.2 16.0    Longley 14.6 13.2 15.3 15.5    Wampler1 16 16 16 16
 //   Wampler2 13.2 16 16 16        Wampler3 16 11.1 14.8 16.0     Wampler4 16 11.1 14.8 15.9
 //   Wampler5 16 11.1 14.8 13.5
-// (16: equal to the certified value). The standard deviations of the Wampler sets are those of
-// the inverse of a system whose condition is about 1.0E5 times that of the others.
+// (16: equal to the certified value). The standard deviations come from the inverse of the
+// factored system, whose accuracy follows its condition (tolerances down to 4E-6 in Wampler).
 const DataSet kSets[] = {
     {"Norris", true, 0, 13.5, 13.5, 13.5, 15.0},   {"Pontius", true, 2, 13.0, 13.0, 13.0, 15.5},
     {"NoInt1", false, 0, 14.0, 14.5, 15.0, 15.0},  {"NoInt2", false, 0, 14.5, 14.5, 14.5, 15.5},
