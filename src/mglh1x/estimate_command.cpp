@@ -3,6 +3,7 @@
 // and the diagnostics written to a pending SAVE file.
 #include "mglh1x/estimate_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -47,11 +48,11 @@ bool data_pass(Session& session, const DataFileHeader& header, const Design& des
     legal = code_case(session, design, values, case_number, row[0], x) && legal;
     const double w = case_weight(session, values);
     row[p + 1] = w;
-    records.values.insert(records.values.end(), row.begin(), row.end());
+    records.add(row);
     const bool missing = is_missing(row[0]) ||
                          std::any_of(x.begin(), x.end(), [](double v) { return is_missing(v); });
     if (missing) {
-      ++deleted;
+      if (deleted < INT32_MAX) ++deleted;
     } else if (w > 0.0) {
       sums.add(x, row[0], w);
     }
@@ -84,8 +85,7 @@ void estimate_command(Session& session) {
     return;
   }
   CrossProducts sums(design.columns, session.model.constant);
-  ScratchRecords records;
-  records.p = design.columns;
+  ScratchRecords records(design.columns);
   if (!data_pass(session, header, design, sums, records)) return;
   const double n = std::trunc(sums.weight_sum);
   if (n > 0.0) {

@@ -22,7 +22,7 @@ namespace {
 constexpr double PIVOT_FLOOR = 1.0e-15;     // the absolute bound on a pivot
 constexpr double PIVOT_RELATIVE = 1.0e-12;  // a pivot's least share of its diagonal element
 constexpr int REFINEMENT_PASSES = 4;
-constexpr double CONVERGED = 1.0e-15;  // a correction this small (relative) is rounding
+constexpr double CONVERGED = 1.0e-14;  // a correction this small (relative) leaves rounding
 constexpr double ACCEPTED = 1.0e-11;   // the largest correction left that cannot show
 
 std::size_t index(int j, int k, int p) {
@@ -183,6 +183,15 @@ void CrossProducts::add(std::span<const double> x, double y, double w) {
     sy[static_cast<std::size_t>(j)] += cd * dy;
   }
   syy += c * dy * dy;
+}
+
+void ScratchRecords::add(std::span<const double> record) {
+  if (count_ % BLOCK_RECORDS == 0) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(BLOCK_RECORDS * static_cast<std::size_t>(p_ + 2));
+  }
+  blocks_.back().insert(blocks_.back().end(), record.begin(), record.end());
+  ++count_;
 }
 
 void centred_row(const CrossProducts& sums, std::span<const double> x, std::span<double> u) {

@@ -50,15 +50,25 @@ class LdlFactor {
 };
 
 // The scratch records of the data pass, one per case in file order: y, the p design values and
-// the case's weight (MISSING where missing).
-struct ScratchRecords {
-  int p = 0;
-  std::vector<double> values;
-  std::size_t count() const { return values.size() / static_cast<std::size_t>(p + 2); }
+// the case's weight (MISSING where missing). Kept in blocks, so that growing never copies.
+class ScratchRecords {
+ public:
+  explicit ScratchRecords(int columns) : p_(columns) {}
+  int columns() const { return p_; }
+  std::size_t count() const { return count_; }
+  // Appends a record of p + 2 values.
+  void add(std::span<const double> record);
   std::span<const double> record(std::size_t n) const {
-    return std::span<const double>(values).subspan(n * static_cast<std::size_t>(p + 2),
-                                                   static_cast<std::size_t>(p + 2));
+    const std::size_t width = static_cast<std::size_t>(p_ + 2);
+    return std::span<const double>(blocks_[n / BLOCK_RECORDS])
+        .subspan((n % BLOCK_RECORDS) * width, width);
   }
+
+ private:
+  static constexpr std::size_t BLOCK_RECORDS = 4096;
+  int p_ = 0;
+  std::size_t count_ = 0;
+  std::vector<std::vector<double>> blocks_;
 };
 
 // The fitted model.

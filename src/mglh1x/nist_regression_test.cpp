@@ -167,14 +167,14 @@ struct Digits {
 Digits kernel_digits(const DataSet& set, const Certified& c) {
   const auto p = static_cast<int>(c.b.size());
   CrossProducts sums(p, set.constant);
-  ScratchRecords records;
-  records.p = p;
+  ScratchRecords records(p);
   for (const auto& row : c.rows) {
     const auto x = design_row(set, row);
     sums.add(x, row[0], 1.0);
-    records.values.push_back(row[0]);
-    records.values.insert(records.values.end(), x.begin(), x.end());
-    records.values.push_back(1.0);
+    std::vector<double> record = {row[0]};
+    record.insert(record.end(), x.begin(), x.end());
+    record.push_back(1.0);
+    records.add(record);
   }
   const double n = static_cast<double>(c.rows.size());
   Fit fit;
