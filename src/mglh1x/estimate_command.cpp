@@ -1,6 +1,7 @@
-// The estimation command: the design columns, the capacity check, the data pass that keeps a
-// scratch record of every case and accumulates the centred sums, the estimation and report,
-// and the diagnostics written to a pending SAVE file.
+// The estimation command: the design columns, the capacity check, the data pass that
+// accumulates the centred sums, the estimation and report, and the diagnostics written to a
+// pending SAVE file. The passes after the first read the cases again from the input data file
+// in place of a scratch file; they see the same values, coded the same way.
 #include "mglh1x/estimate_command.h"
 
 #include <algorithm>
@@ -32,29 +33,38 @@ double case_weight(const Session& session, const CaseValues& values) {
   return std::trunc(v);
 }
 
-// Reads every case: codes it, keeps its scratch record and adds the usable ones to the sums.
-// Returns false when a factor level was illegal (model error 7 for each such case).
+// Reads the next case and codes it into row (y, the design values, the weight); false at the
+// end of the cases. An illegal factor level raises model error 7 and sets `legal` false.
+bool next_record(Session& session, const DataFileHeader& header, const Design& design,
+                 CaseValues& values, std::int32_t& case_number, std::span<double> row,
+                 bool& legal) {
+  if (!read_case(session.input_data.reader, header, values)) return false;
+  if (case_number < INT32_MAX) ++case_number;
+  const auto x = row.subspan(1, static_cast<std::size_t>(design.columns));
+  legal = code_case(session, design, values, case_number, row[0], x) && legal;
+  row.back() = case_weight(session, values);
+  return true;
+}
+
+bool record_missing(std::span<const double> row) {
+  return std::any_of(row.begin(), row.end() - 1, [](double v) { return is_missing(v); });
+}
+
+// Reads every case and adds the usable ones to the sums. Returns false when a factor level
+// was illegal (model error 7 for each such case).
 bool data_pass(Session& session, const DataFileHeader& header, const Design& design,
-               CrossProducts& sums, ScratchRecords& records) {
-  const auto p = static_cast<std::size_t>(design.columns);
-  std::vector<double> row(p + 2);
+               CrossProducts& sums) {
+  std::vector<double> row(static_cast<std::size_t>(design.columns) + 2);
+  const std::span<const double> x(row.data() + 1, static_cast<std::size_t>(design.columns));
   CaseValues values;
   std::int32_t case_number = 0;
   std::int32_t deleted = 0;
   bool legal = true;
-  while (read_case(session.input_data.reader, header, values)) {
-    if (case_number < INT32_MAX) ++case_number;
-    const std::span<double> x(row.data() + 1, p);
-    legal = code_case(session, design, values, case_number, row[0], x) && legal;
-    const double w = case_weight(session, values);
-    row[p + 1] = w;
-    records.add(row);
-    const bool missing = is_missing(row[0]) ||
-                         std::any_of(x.begin(), x.end(), [](double v) { return is_missing(v); });
-    if (missing) {
+  while (next_record(session, header, design, values, case_number, row, legal)) {
+    if (record_missing(row)) {
       if (deleted < INT32_MAX) ++deleted;
-    } else if (w > 0.0) {
-      sums.add(x, row[0], w);
+    } else if (row.back() > 0.0) {
+      sums.add(x, row[0], row.back());
     }
   }
   if (deleted > 0) {
@@ -62,6 +72,21 @@ bool data_pass(Session& session, const DataFileHeader& header, const Design& des
                     TemplateItems().integer(deleted));
   }
   return legal;
+}
+
+// The records of the cases, read and coded again from the input data file for each pass that
+// needs them (the refinement, the diagnostics): the data pass found every level legal, so no
+// message is raised again.
+RecordSource reread_records(Session& session, const Design& design) {
+  return [&session, &design](const RecordVisitor& visit) {
+    DataFileHeader header;
+    if (read_file_header(session.input_data.reader, header) != HeaderStatus::Ok) return;
+    std::vector<double> row(static_cast<std::size_t>(design.columns) + 2);
+    CaseValues values;
+    std::int32_t case_number = 0;
+    bool legal = true;
+    while (next_record(session, header, design, values, case_number, row, legal)) visit(row);
+  };
 }
 
 // Closes the SAVE file, keeping what was written; a failed write raises error 4.
@@ -85,8 +110,8 @@ void estimate_command(Session& session) {
     return;
   }
   CrossProducts sums(design.columns, session.model.constant);
-  ScratchRecords records(design.columns);
-  if (!data_pass(session, header, design, sums, records)) return;
+  if (!data_pass(session, header, design, sums)) return;
+  const RecordSource records = reread_records(session, design);
   const double n = std::trunc(sums.weight_sum);
   if (n > 0.0) {
     Estimate estimate;

@@ -70,13 +70,12 @@ struct Residuals {
   double magnitude = 0.0;
 };
 
-Residuals residual_pass(int p, const ScratchRecords& records, std::span<const double> beta) {
+Residuals residual_pass(int p, const RecordSource& records, std::span<const double> beta) {
   Residuals out;
   out.g.assign(static_cast<std::size_t>(p), Double2{});
-  for (std::size_t n = 0; n < records.count(); ++n) {
-    const auto record = records.record(n);
+  records([&](std::span<const double> record) {
     const double w = record.back();
-    if (w <= 0.0 || record_missing(record)) continue;
+    if (w <= 0.0 || record_missing(record)) return;
     const auto x = record.subspan(1, static_cast<std::size_t>(p));
     Double2 r{record[0], 0.0};
     double m = std::fabs(record[0]);
@@ -84,11 +83,11 @@ Residuals residual_pass(int p, const ScratchRecords& records, std::span<const do
       r = add_product(r, -x[j], beta[j]);
       m += std::fabs(x[j] * beta[j]);
     }
-    Double2 wr = add_scaled(Double2{}, r, w);
+    const Double2 wr = add_scaled(Double2{}, r, w);
     for (std::size_t j = 0; j < x.size(); ++j) out.g[j] = add_scaled(out.g[j], wr, x[j]);
     out.sse += w * r.hi * r.hi;
     out.magnitude += w * m * m;
-  }
+  });
   return out;
 }
 
@@ -119,7 +118,7 @@ std::vector<double> centred(const CrossProducts& sums, std::span<const double> v
 // Refines the uncentred coefficients beta; sets SSE. The centred system M delta = g_c gives
 // the correction: the slopes as they are, the intercept less sum delta_j x-bar_j. False when
 // the corrections stay above what a printed digit allows.
-bool refine(const CrossProducts& sums, const ScratchRecords& records,
+bool refine(const CrossProducts& sums, const RecordSource& records,
             std::span<const double> m_diagonal, Fit& fit) {
   const int p = sums.p;
   double previous = std::numeric_limits<double>::infinity();
@@ -185,15 +184,6 @@ void CrossProducts::add(std::span<const double> x, double y, double w) {
   syy += c * dy * dy;
 }
 
-void ScratchRecords::add(std::span<const double> record) {
-  if (count_ % BLOCK_RECORDS == 0) {
-    blocks_.emplace_back();
-    blocks_.back().reserve(BLOCK_RECORDS * static_cast<std::size_t>(p_ + 2));
-  }
-  blocks_.back().insert(blocks_.back().end(), record.begin(), record.end());
-  ++count_;
-}
-
 void centred_row(const CrossProducts& sums, std::span<const double> x, std::span<double> u) {
   for (std::size_t j = 0; j < u.size(); ++j) u[j] = x[j];
   if (!sums.constant) return;
@@ -233,7 +223,7 @@ void LdlFactor::solve(std::span<double> z) const {
   }
 }
 
-bool solve_model(const CrossProducts& sums, double n, const ScratchRecords& records, Fit& fit) {
+bool solve_model(const CrossProducts& sums, double n, const RecordSource& records, Fit& fit) {
   const int p = sums.p;
   // M: the lower triangle of S, mirrored; with a constant M_11 = N.
   std::vector<double> m(static_cast<std::size_t>(p * p));

@@ -1,10 +1,12 @@
 // Weighted least squares from one pass of centred sums: the accumulation, the square-root-free
-// Cholesky factorisation M = L D L' and the solution, refined against the scratch records.
+// Cholesky factorisation M = L D L' and the solution, refined against the cases themselves.
 //
-// Exports: CrossProducts, LdlFactor, ScratchRecords, Fit, solve_model, centred_row.
+// Exports: CrossProducts, LdlFactor, RecordVisitor, RecordSource, Fit, solve_model,
+// centred_row.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -49,27 +51,11 @@ class LdlFactor {
   std::vector<double> a_;
 };
 
-// The scratch records of the data pass, one per case in file order: y, the p design values and
-// the case's weight (MISSING where missing). Kept in blocks, so that growing never copies.
-class ScratchRecords {
- public:
-  explicit ScratchRecords(int columns) : p_(columns) {}
-  int columns() const { return p_; }
-  std::size_t count() const { return count_; }
-  // Appends a record of p + 2 values.
-  void add(std::span<const double> record);
-  std::span<const double> record(std::size_t n) const {
-    const std::size_t width = static_cast<std::size_t>(p_ + 2);
-    return std::span<const double>(blocks_[n / BLOCK_RECORDS])
-        .subspan((n % BLOCK_RECORDS) * width, width);
-  }
-
- private:
-  static constexpr std::size_t BLOCK_RECORDS = 4096;
-  int p_ = 0;
-  std::size_t count_ = 0;
-  std::vector<std::vector<double>> blocks_;
-};
+// A pass over the cases: the source calls the visitor once per case of the input data file, in
+// file order, with its record (y, the p design values and the case's weight; MISSING where
+// missing).
+using RecordVisitor = std::function<void(std::span<const double>)>;
+using RecordSource = std::function<void(const RecordVisitor&)>;
 
 // The fitted model.
 struct Fit {
@@ -80,10 +66,10 @@ struct Fit {
   LdlFactor factor;  // of M (with a constant M_11 = N)
 };
 
-// Factors M, solves for b and refines b with the residuals of the scratch records until the
+// Factors M, solves for b and refines b with the residuals of the records until the
 // corrections reach the rounding of the data; SSE comes from those residuals. Returns false
 // when M is singular or the refinement cannot reach the printed precision.
-[[nodiscard]] bool solve_model(const CrossProducts& sums, double n, const ScratchRecords& records,
+[[nodiscard]] bool solve_model(const CrossProducts& sums, double n, const RecordSource& records,
                                Fit& fit);
 
 // The design row centred as the leverage and the refinement use it: with a constant u_1 = 1

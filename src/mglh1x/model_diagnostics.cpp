@@ -114,7 +114,7 @@ void print_warnings(Session& session, std::int32_t n, double h, double student, 
 }  // namespace
 
 void save_diagnostics(Session& session, const Design& design, const CrossProducts& sums,
-                      const ScratchRecords& records, const Estimate& est) {
+                      const RecordSource& records, const Estimate& est) {
   const auto p = static_cast<std::size_t>(design.columns);
   const std::size_t skip = sums.constant ? 1 : 0;
   report_template(session, " (' ')");
@@ -130,8 +130,9 @@ void save_diagnostics(Session& session, const Design& design, const CrossProduct
   std::vector<double> z(p);
   ResidualSums residuals;
   const double limit = 3.0 * static_cast<double>(p) / (1.0 + est.df_res);
-  for (std::size_t n = 0; n < records.count(); ++n) {
-    const auto record = records.record(n);
+  std::int32_t case_number = 0;
+  records([&](std::span<const double> record) {
+    if (case_number < INT32_MAX) ++case_number;
     const auto row = record.first(p + 1);
     const bool missing =
         std::any_of(row.begin(), row.end(), [](double v) { return is_missing(v); });
@@ -141,13 +142,13 @@ void save_diagnostics(Session& session, const Design& design, const CrossProduct
       case_diagnostics(sums, est, record, u, z, out);
       residuals.add(out[1]);
     }
-    const auto case_number = static_cast<std::int32_t>(std::min<std::size_t>(n + 1, INT32_MAX));
     print_warnings(session, case_number, out[2], out[4], limit);
     values.numeric[DIAGNOSTICS] = record[0];
-    for (std::size_t j = skip; j < p; ++j)
+    for (std::size_t j = skip; j < p; ++j) {
       values.numeric[DIAGNOSTICS + 1 + j - skip] = record[1 + j];
+    }
     write_case(writer, header, values, false);
-  }
+  });
   if (residuals.squares != 0.0) {
     report_template(session,
                     " (/' DURBIN-WATSON D STATISTIC',F9.3/                               "

@@ -14,9 +14,9 @@ namespace korvel {
 
 struct Session;
 
-// Writes the header, the names and one case per scratch record to the SAVE file and prints the
+// Writes the header, the names and one case per record to the SAVE file and prints the
 // warnings and the Durbin-Watson lines. The caller closes the SAVE file.
 void save_diagnostics(Session& session, const Design& design, const CrossProducts& sums,
-                      const ScratchRecords& records, const Estimate& estimate);
+                      const RecordSource& records, const Estimate& estimate);
 
 }  // namespace korvel

@@ -246,7 +246,7 @@ bool print_term_anova(Session& session, const Design& design, const Coefficients
 }  // namespace
 
 bool estimate_and_report(Session& session, const Design& design, const CrossProducts& sums,
-                         const ScratchRecords& records, double n, Estimate& e) {
+                         const RecordSource& records, double n, Estimate& e) {
   const RunState& run = session.run;
   const int p = design.columns;
   const double df_reg = sums.constant ? p - 1 : p;

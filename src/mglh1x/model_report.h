@@ -25,7 +25,7 @@ struct Estimate {
 // Solves the model from the sums of the data pass and prints the report. Raises model error 6
 // for a singular system (or df_res below 0), 23 when the dependent variable does not vary.
 [[nodiscard]] bool estimate_and_report(Session& session, const Design& design,
-                                       const CrossProducts& sums, const ScratchRecords& records,
+                                       const CrossProducts& sums, const RecordSource& records,
                                        double n, Estimate& estimate);
 
 }  // namespace korvel

@@ -167,18 +167,23 @@ struct Digits {
 Digits kernel_digits(const DataSet& set, const Certified& c) {
   const auto p = static_cast<int>(c.b.size());
   CrossProducts sums(p, set.constant);
-  ScratchRecords records(p);
+  std::vector<std::vector<double>> records;
   for (const auto& row : c.rows) {
     const auto x = design_row(set, row);
     sums.add(x, row[0], 1.0);
     std::vector<double> record = {row[0]};
     record.insert(record.end(), x.begin(), x.end());
     record.push_back(1.0);
-    records.add(record);
+    records.push_back(record);
   }
   const double n = static_cast<double>(c.rows.size());
   Fit fit;
-  EXPECT_TRUE(solve_model(sums, n, records, fit));
+  EXPECT_TRUE(solve_model(
+      sums, n,
+      [&](const RecordVisitor& visit) {
+        for (const auto& record : records) visit(record);
+      },
+      fit));
   const double mse = fit.sse / (n - p);
   Digits d;
   for (int j = 0; j < p; ++j) {
