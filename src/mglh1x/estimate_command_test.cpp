@@ -120,6 +120,28 @@ TEST_F(ModelSession, TwoWayAnalysisOfVarianceWithInteraction) {
              "     ERROR             2.540    6        0.423"}));
 }
 
+// Unbalanced cells: each term's sum of squares is that of dropping the term from the
+// effect-coded model (R: drop1 with sum contrasts, A 10.024762, B 0.2025, A:B 23.76).
+TEST_F(ModelSession, UnbalancedTwoWayAnalysisOfVariance) {
+  data({"A", "B", "Y"}, {{1.0, 1.0, 12.1},
+                         {1.0, 2.0, 15.3},
+                         {1.0, 1.0, 11.4},
+                         {1.0, 2.0, 16.0},
+                         {2.0, 1.0, 14.2},
+                         {2.0, 2.0, 13.1},
+                         {2.0, 1.0, 15.0},
+                         {3.0, 1.0, 18.3},
+                         {3.0, 2.0, 14.4},
+                         {3.0, 1.0, 17.1}});
+  const Lines lines = report({"CA A = 3 B = 2", "MO Y = CONSTANT + A + B + A*B", "ES"});
+  EXPECT_TRUE(testing::has_lines(
+      lines,
+      {"         A            10.025    2        5.012      13.104       0.018",
+       "         B             0.203    1        0.203       0.529       0.507", "         A*",
+       "         B            23.760    2       11.880      31.059       0.004", "",
+       "     ERROR             1.530    4        0.383"}));
+}
+
 // Weights 2.7 count as 2; 0.5, 40000 and a missing weight skip the case without deleting it.
 TEST_F(ModelSession, WeightedRegression) {
   data({"X", "Y", "W"}, {{1.0, 2.1, 1.0},
