@@ -24,6 +24,12 @@ TTEST AFTER / TREAT
 NOTE 'Rank tests need no normal distribution: the same plants, before and after.'
 WILCOXON BEFORE AFTER
 KS BEFORE AFTER
+NOTE 'A regression of AFTER on BEFORE, then a one-way analysis of variance by TREAT.'
+MODEL AFTER = CONSTANT + BEFORE
+ESTIMATE
+CATEGORY TREAT = 2
+MODEL AFTER = CONSTANT + TREAT
+ESTIMATE
 USE CLASS
 TTEST HEIGHT WEIGHT / SEX$
 USE SURVEY

@@ -24,6 +24,7 @@
 #include "series1x/series_copy.h"
 #include "sort/rank_variables.h"
 #include "sort/sort_cases.h"
+#include "mglh1x/estimate_command.h"
 #include "stats1x/descriptive_statistics.h"
 #include "stats1x/t_test.h"
 #include "tables1x/cross_tabulation.h"
@@ -71,9 +72,9 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {29, "  ", 0, nullptr, E},
     {30, "  ", 0, nullptr, E},
     {31, "ED", C, editor_command, E},
-    {32, "CA", W, nullptr, L},  // categorical model variables
-    {33, "MO", W, nullptr, L},  // state a model
-    {34, "ES", C, nullptr, E},  // estimate the model
+    {32, "CA", W, categorical_command, L},
+    {33, "MO", W, model_command, L},
+    {34, "ES", C, estimate_command, E},
     {35, "QU", 0, quit_command, Then::Quit},
     {36, "  ", 0, nullptr, E},
     {37, "  ", 0, nullptr, E},

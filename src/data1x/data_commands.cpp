@@ -83,6 +83,8 @@ void list_variables(Session& session) {
   }
   run.weight_variable = 0;
   run.save_pending = false;
+  // A new name block: the factors and the model of the names before it are forgotten.
+  session.model = ModelTables();
   run.model_data_ready = true;
   run.series_data_ready = true;
   session.series.clear(run.variable_count);
@@ -188,7 +190,8 @@ void prepare_data(Session& session) {
     raise_error(session, Error::NotReadyToReadData);
     return;
   }
-  run.weight_variable = 0;
+  // The weight stays: WEIGHT, then the model commands, fit a weighted model.
+  session.model = ModelTables();
   if (!read_input_header(session)) return;
   session.series.clear(run.variable_count);
   if (run.command_code == 38) {

@@ -21,6 +21,7 @@
 #include "data2x/definition_file.h"
 #include "io/format_template.h"
 #include "io/record_stream.h"
+#include "mglh1x/model_tables.h"
 #include "series1x/series_work_area.h"
 
 namespace korvel {
@@ -91,6 +92,9 @@ struct Session {
   CaseValues case_values;
   // The copies of series kept between series commands.
   SeriesWorkArea series;
+
+  // The factors and the model stated for the model commands.
+  ModelTables model;
 
   bool utf8_text = false;  // report files show code page 437 as UTF-8
   // Scatter plots mark a second symbol at one place with '"'; on after the first plot.

@@ -1,0 +1,124 @@
+// The estimation command: the design columns, the capacity check, the data pass that
+// accumulates the centred sums, the estimation and report, and the diagnostics written to a
+// pending SAVE file. The passes after the first read the cases again from the input data file
+// in place of a scratch file; they see the same values, coded the same way.
+#include "mglh1x/estimate_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "data1x/messages.h"
+#include "data1x/number_format.h"
+#include "data1x/session.h"
+#include "mglh1x/design_coding.h"
+#include "mglh1x/least_squares.h"
+#include "mglh1x/model_diagnostics.h"
+#include "mglh1x/model_report.h"
+#include "stats1x/descriptive_statistics.h"
+
+namespace korvel {
+namespace {
+
+constexpr int WORK_REALS = 750;  // 64-bit reals in the shared work area
+
+// The weight of a case: INT(v) for a weight value v from 1 to 32000, else 0 (MISSING too);
+// 1 without a weight variable.
+double case_weight(const Session& session, const CaseValues& values) {
+  const int w = session.run.weight_variable;
+  if (w < 1 || static_cast<std::size_t>(w) > values.numeric.size()) return 1.0;
+  const double v = values.numeric[static_cast<std::size_t>(w - 1)];
+  if (!(v >= 1.0 && v <= 32000.0)) return 0.0;
+  return std::trunc(v);
+}
+
+// Reads the next case and codes it into row (y, the design values, the weight); false at the
+// end of the cases. An illegal factor level raises model error 7 and sets `legal` false.
+bool next_record(Session& session, const DataFileHeader& header, const Design& design,
+                 CaseValues& values, std::int32_t& case_number, std::span<double> row,
+                 bool& legal) {
+  if (!read_case(session.input_data.reader, header, values)) return false;
+  if (case_number < INT32_MAX) ++case_number;
+  const auto x = row.subspan(1, static_cast<std::size_t>(design.columns));
+  legal = code_case(session, design, values, case_number, row[0], x) && legal;
+  row.back() = case_weight(session, values);
+  return true;
+}
+
+bool record_missing(std::span<const double> row) {
+  return std::any_of(row.begin(), row.end() - 1, [](double v) { return is_missing(v); });
+}
+
+// Reads every case and adds the usable ones to the sums. Returns false when a factor level
+// was illegal (model error 7 for each such case).
+bool data_pass(Session& session, const DataFileHeader& header, const Design& design,
+               CrossProducts& sums) {
+  std::vector<double> row(static_cast<std::size_t>(design.columns) + 2);
+  const std::span<const double> x(row.data() + 1, static_cast<std::size_t>(design.columns));
+  CaseValues values;
+  std::int32_t case_number = 0;
+  std::int32_t deleted = 0;
+  bool legal = true;
+  while (next_record(session, header, design, values, case_number, row, legal)) {
+    if (record_missing(row)) {
+      if (deleted < INT32_MAX) ++deleted;
+    } else if (row.back() > 0.0) {
+      sums.add(x, row[0], row.back());
+    }
+  }
+  if (deleted > 0) {
+    report_template(session, " (1X,I5,' CASES DELETED DUE TO MISSING DATA.')",
+                    TemplateItems().integer(deleted));
+  }
+  return legal;
+}
+
+// The records of the cases, read and coded again from the input data file for each pass that
+// needs them (the refinement, the diagnostics): the data pass found every level legal, so no
+// message is raised again.
+RecordSource reread_records(Session& session, const Design& design) {
+  return [&session, &design](const RecordVisitor& visit) {
+    DataFileHeader header;
+    if (read_file_header(session.input_data.reader, header) != HeaderStatus::Ok) return;
+    std::vector<double> row(static_cast<std::size_t>(design.columns) + 2);
+    CaseValues values;
+    std::int32_t case_number = 0;
+    bool legal = true;
+    while (next_record(session, header, design, values, case_number, row, legal)) visit(row);
+  };
+}
+
+// Closes the SAVE file, keeping what was written; a failed write raises error 4.
+void end_save(Session& session) {
+  const bool kept = session.save.writer.close_keep();
+  session.save.header_written = false;
+  session.run.save_pending = false;
+  session.run.save_data_file = Channel::None;
+  if (!kept) raise_error(session, Error::IncorrectFileAssignment);
+}
+
+}  // namespace
+
+void estimate_command(Session& session) {
+  Design design;
+  if (!count_design_columns(session, design)) return;
+  DataFileHeader header;
+  if (!rewind_input_data(session, header)) return;
+  if (design_work_reals(design.columns, 1) > WORK_REALS) {
+    raise_error(session, Error::OutOfMemory);
+    return;
+  }
+  CrossProducts sums(design.columns, session.model.constant);
+  if (!data_pass(session, header, design, sums)) return;
+  const RecordSource records = reread_records(session, design);
+  const double n = std::trunc(sums.weight_sum);
+  if (n > 0.0) {
+    Estimate estimate;
+    if (!estimate_and_report(session, design, sums, records, n, estimate)) return;
+    if (session.run.save_pending) save_diagnostics(session, design, sums, records, estimate);
+  }
+  if (session.run.save_pending) end_save(session);
+}
+
+}  // namespace korvel
