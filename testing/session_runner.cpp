@@ -127,9 +127,28 @@ SessionRunner::SessionRunner() {
   }
 }
 
+namespace {
+
+// A scripted terminal that stops a run whose screen grows without end.
+class BoundedTerminal : public ScriptedTerminal {
+ public:
+  using ScriptedTerminal::ScriptedTerminal;
+  void write(std::string_view bytes) override {
+    ScriptedTerminal::write(bytes);
+    if (screen().size() > kLimit)
+      throw std::runtime_error("the run wrote to the screen without end");
+  }
+
+ private:
+  static constexpr std::size_t kLimit = 16 << 20;
+};
+
+}  // namespace
+
 std::string SessionRunner::run(const std::vector<std::string>& lines) {
-  ScriptedTerminal terminal(lines);
+  BoundedTerminal terminal(lines, kind_, utf8_);
   Session session(terminal, folder_.path());
+  session.utf8_text = utf8_;
   status_ = run_program(session);
   raw_ = terminal.screen();
   return strip_controls(raw_);

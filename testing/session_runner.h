@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "data1x/terminal.h"
+
 namespace korvel::testing {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
@@ -53,11 +55,18 @@ bool has_lines(const Lines& lines, const Lines& wanted);
 // prompt; empty when the command was never typed.
 Lines report_after(const Lines& lines, const std::string& command);
 
-// Runs whole sessions in a temporary folder that holds the companion files.
+// Runs whole sessions in a temporary folder that holds the companion files. By default the
+// keyboard and the screen are a terminal and the locale is not UTF-8; set_terminal says
+// otherwise. A run that writes more than a few megabytes to the screen without end (a command
+// that loops) fails with an exception instead of hanging the test.
 class SessionRunner {
  public:
   SessionRunner();
   const TempFolder& folder() const { return folder_; }
+  void set_terminal(TerminalKind kind, bool utf8 = false) {
+    kind_ = kind;
+    utf8_ = utf8;
+  }
   // Runs the program with these keyboard lines (the first answers the banner); returns the
   // screen with control sequences removed. exit_status() gives the program's status.
   std::string run(const std::vector<std::string>& lines);
@@ -67,6 +76,8 @@ class SessionRunner {
 
  private:
   TempFolder folder_;
+  TerminalKind kind_;
+  bool utf8_ = false;
   std::string raw_;
   int status_ = 0;
 };

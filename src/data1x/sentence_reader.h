@@ -6,7 +6,7 @@
 // as they are used up.
 //
 // Exports: read_word, line_exhausted, match_keyword, read_integer, read_input_line,
-// fetch_new_line, press_enter, InputResult.
+// fetch_new_line, press_enter, wait_for_enter, InputResult.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +45,13 @@ InputResult read_input_line(Session& session);
 // Logs the used-up line and reads the next one; returns false when the keyboard has ended.
 bool fetch_new_line(Session& session, bool log = true);
 
-// The "Press ENTER" pause, then the menu screen or a clear screen.
+// The "Press ENTER" pause, then the menu screen or a clear screen. The pause is shown and waits
+// only when the keyboard is a terminal.
 void press_enter(Session& session);
+
+// Waits for the line that ends a pause, when the keyboard is a terminal (from a pipe a pause
+// neither waits nor reads). A pause never swallows a command: a line that is not blank is kept
+// as the next command line.
+void wait_for_enter(Session& session);
 
 }  // namespace korvel
