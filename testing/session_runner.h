@@ -72,6 +72,9 @@ class SessionRunner {
   std::string run(const std::vector<std::string>& lines);
   // The screen of the last run, as written (control sequences included).
   const std::string& raw_screen() const { return raw_; }
+  // For each keyboard line read (the first is the banner's), how much of raw_screen() had been
+  // written when the program asked for it: what the user saw while typing that line.
+  const std::vector<std::size_t>& read_marks() const { return marks_; }
   int exit_status() const { return status_; }
 
  private:
@@ -79,6 +82,7 @@ class SessionRunner {
   TerminalKind kind_;
   bool utf8_ = false;
   std::string raw_;
+  std::vector<std::size_t> marks_;
   int status_ = 0;
 };
 
