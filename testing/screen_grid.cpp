@@ -24,7 +24,7 @@ class Grid {
   void line_end() {
     column_ = 0;
     if (++row_ < kRows) return;
-    for (int r = 1; r < kRows; ++r) rows_[static_cast<std::size_t>(r - 1)] = rows_[r];
+    std::rotate(rows_.begin(), rows_.begin() + 1, rows_.end());
     rows_.back().assign(kColumns, ' ');
     row_ = kRows - 1;
   }
