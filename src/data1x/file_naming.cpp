@@ -205,9 +205,7 @@ bool may_overwrite(Session& s) {
   console_template(s,
                    " (' ***WARNING*** THE FILE YOU HAVE NAMED ALREADY EXISTS.'/         "
                    "' DO YOU WANT TO WRITE OVER IT? (Y OR N)'\\)");
-  std::optional<std::string> answer;
-  if (!s.sentence.input_ended) answer = s.terminal.read_line();
-  if (!answer) s.sentence.input_ended = true;
+  const std::optional<std::string> answer = read_keyboard(s);
   if (menu_screen) clear_message_rows(s, 1);
   const std::string text = answer ? s.characters.to_internal(*answer) : std::string();
   return !text.empty() && (text[0] == 'Y' || text[0] == 'y');

@@ -46,6 +46,11 @@ void load_line(Session& session, std::string_view text) {
   }
 }
 
+// Shows a line after the prompt, as a terminal shows what is typed there.
+void show_typed(Session& session, const std::string& line) {
+  console_write(session, session.characters.to_internal(line) + '\n');
+}
+
 // The next line typed at the keyboard: a line kept from a pause (shown after the prompt, where
 // it would have been typed), or a line read now.
 std::optional<std::string> keyboard_line(Session& session) {
@@ -53,11 +58,10 @@ std::optional<std::string> keyboard_line(Session& session) {
   if (!s.held_lines.empty()) {
     std::string held = std::move(s.held_lines.front());
     s.held_lines.pop_front();
-    console_write(session, session.characters.to_internal(held) + '\n');
+    show_typed(session, held);
     return held;
   }
-  if (s.input_ended) return std::nullopt;
-  return session.terminal.read_line();
+  return read_keyboard(session);
 }
 
 }  // namespace
@@ -221,6 +225,17 @@ bool fetch_new_line(Session& session, bool log) {
     return false;
   }
   return true;
+}
+
+std::optional<std::string> read_keyboard(Session& session) {
+  if (session.sentence.input_ended) return std::nullopt;
+  auto line = session.terminal.read_line();
+  if (!line) {
+    session.sentence.input_ended = true;
+  } else if (!session.terminal.kind().keyboard_is_terminal) {
+    show_typed(session, *line);
+  }
+  return line;
 }
 
 void wait_for_enter(Session& session) {

@@ -6,10 +6,12 @@
 // as they are used up.
 //
 // Exports: read_word, line_exhausted, match_keyword, read_integer, read_input_line,
-// fetch_new_line, press_enter, wait_for_enter, InputResult.
+// fetch_new_line, read_keyboard, press_enter, wait_for_enter, InputResult.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace korvel {
@@ -38,6 +40,10 @@ int match_keyword(Session& session, bool report, std::string_view word, std::str
 // Converts the word, decimal digits only, to an integer; 32000 for anything above 32000. A non
 // digit sets error_flag (and raises error 1 with report set) and gives 32000.
 std::int16_t read_integer(Session& session, bool report, std::string_view word);
+
+// Reads a line from the keyboard; nullopt (and input_ended set) when the keyboard has ended. A
+// line read from a pipe is shown on the screen, as a terminal shows a line typed at it.
+std::optional<std::string> read_keyboard(Session& session);
 
 // Reads the next line from the command source into the input line (without logging it).
 InputResult read_input_line(Session& session);
