@@ -3,7 +3,9 @@
 // the companion files, a small data file and a command file. Nothing may crash or hang.
 //
 // Files named in quotes are used as written, so a slash inside quotes is replaced before the
-// line is typed: the run cannot reach outside its folder.
+// line is typed: the run cannot reach outside its folder. An input that begins with "|" is piped
+// in instead of typed: the keyboard and the screen are then not a terminal, pauses neither wait
+// nor read, and no control sequence is written.
 //
 // Exports: LLVMFuzzerTestOneInput.
 #include <unistd.h>
@@ -56,8 +58,9 @@ const fs::path& session_folder() {
 }
 
 // The keyboard lines: the input cut at line ends, with slashes inside quotes replaced.
-std::vector<std::string> keyboard_lines(std::string_view text) {
-  std::vector<std::string> lines{""};  // the banner's Enter
+std::vector<std::string> keyboard_lines(std::string_view text, bool piped) {
+  std::vector<std::string> lines;
+  if (!piped) lines.emplace_back();  // the banner's Enter
   std::string line;
   bool quoted = false;
   for (const char c : text) {
@@ -78,8 +81,10 @@ std::vector<std::string> keyboard_lines(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  korvel::ScriptedTerminal terminal(keyboard_lines(text));
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  const bool piped = text.starts_with('|');
+  if (piped) text.remove_prefix(1);
+  korvel::ScriptedTerminal terminal(keyboard_lines(text, piped), {!piped, !piped});
   korvel::Session session(terminal, session_folder());
   korvel::run_program(session);
   return 0;

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool utf8 = korvel::locale_is_utf8();
-  korvel::StdioTerminal terminal(stdin, stdout, utf8);
+  // Whether the keyboard and the screen are terminals is decided here, once.
+  korvel::StdioTerminal terminal(stdin, stdout, utf8, korvel::detect_terminal_kind());
   std::error_code ec;
   korvel::Session session(terminal, std::filesystem::current_path(ec));
   session.utf8_text = utf8;

@@ -127,9 +127,38 @@ SessionRunner::SessionRunner() {
   }
 }
 
+namespace {
+
+// A scripted terminal that marks where the screen stood at each keyboard read, and stops a run
+// whose screen grows without end.
+class BoundedTerminal : public ScriptedTerminal {
+ public:
+  BoundedTerminal(const std::vector<std::string>& lines, TerminalKind kind, bool utf8,
+                  std::vector<std::size_t>& marks)
+      : ScriptedTerminal(lines, kind, utf8), marks_(marks) {}
+  void write(std::string_view bytes) override {
+    ScriptedTerminal::write(bytes);
+    if (screen().size() > kLimit) {
+      throw std::runtime_error("the run wrote to the screen without end");
+    }
+  }
+  std::optional<std::string> read_line() override {
+    marks_.push_back(screen().size());
+    return ScriptedTerminal::read_line();
+  }
+
+ private:
+  static constexpr std::size_t kLimit = 16 << 20;
+  std::vector<std::size_t>& marks_;
+};
+
+}  // namespace
+
 std::string SessionRunner::run(const std::vector<std::string>& lines) {
-  ScriptedTerminal terminal(lines);
+  marks_.clear();
+  BoundedTerminal terminal(lines, kind_, utf8_, marks_);
   Session session(terminal, folder_.path());
+  session.utf8_text = utf8_;
   status_ = run_program(session);
   raw_ = terminal.screen();
   return strip_controls(raw_);

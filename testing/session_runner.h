@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "data1x/terminal.h"
+
 namespace korvel::testing {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
@@ -53,21 +55,34 @@ bool has_lines(const Lines& lines, const Lines& wanted);
 // prompt; empty when the command was never typed.
 Lines report_after(const Lines& lines, const std::string& command);
 
-// Runs whole sessions in a temporary folder that holds the companion files.
+// Runs whole sessions in a temporary folder that holds the companion files. By default the
+// keyboard and the screen are a terminal and the locale is not UTF-8; set_terminal says
+// otherwise. A run that writes more than a few megabytes to the screen without end (a command
+// that loops) fails with an exception instead of hanging the test.
 class SessionRunner {
  public:
   SessionRunner();
   const TempFolder& folder() const { return folder_; }
+  void set_terminal(TerminalKind kind, bool utf8 = false) {
+    kind_ = kind;
+    utf8_ = utf8;
+  }
   // Runs the program with these keyboard lines (the first answers the banner); returns the
   // screen with control sequences removed. exit_status() gives the program's status.
   std::string run(const std::vector<std::string>& lines);
   // The screen of the last run, as written (control sequences included).
   const std::string& raw_screen() const { return raw_; }
+  // For each keyboard line read (the first is the banner's), how much of raw_screen() had been
+  // written when the program asked for it: what the user saw while typing that line.
+  const std::vector<std::size_t>& read_marks() const { return marks_; }
   int exit_status() const { return status_; }
 
  private:
   TempFolder folder_;
+  TerminalKind kind_;
+  bool utf8_ = false;
   std::string raw_;
+  std::vector<std::size_t> marks_;
   int status_ = 0;
 };
 

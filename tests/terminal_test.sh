@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program in a real terminal: the banner, Enter, the menu screen with the prompt on the
-# command row, a help topic, and the end of the run.
+# command row, a help topic, a command typed at a pause and its error on the menu screen, and the
+# end of the run.
 set -euo pipefail
 korvel=$1
 share=$2
@@ -41,6 +42,17 @@ tmux send-keys -t "$session" "HELP QUIT" Enter
 wait_for "QU  -"
 tmux send-keys -t "$session" Enter
 wait_for "If you are a new user, type DEMO"
+
+# A command typed at a pause runs; its error stays on the menu screen until the next command.
+tmux send-keys -t "$session" "HELP QUIT" Enter
+wait_for "QU  -"
+tmux send-keys -t "$session" "note first results here" Enter
+wait_for " FIRST"
+tmux send-keys -t "$session" Enter
+wait_for "If you are a new user, type DEMO"
+wait_for "NOTE FIRST RESULTS"
+[ "$(screen | sed -n 15p)" = " ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:" ] ||
+  { echo "terminal_test: the error is not on row 15 of the menu screen" >&2; screen >&2; exit 1; }
 
 tmux send-keys -t "$session" "QUIT" Enter
 wait_for "KORVEL PROCESSING FINISHED"

@@ -138,7 +138,9 @@ void loop_step(Session& session) {
     return;
   }
   if (run.command_source == Channel::Keyboard) run.submit_mode = false;
-  if (run.error_flag && run.menu_mode) clear_message_rows(session, 1);
+  // On the menu screen the rows below the command row are blanked before the command writes
+  // there, so that nothing of an earlier message or listing is left beside its lines.
+  if (run.menu_mode && (run.error_flag || !run.screen_cleared)) clear_output_rows(session);
   const std::string word = session.sentence.word;
   if (!word.empty() && word[0] == '~') return;
   int code = match_keyword(session, true, word, COMMAND_KEYS, 2, COMMAND_COUNT, 2);

@@ -46,6 +46,7 @@ struct NameWords {
   bool quoted_name = false;
   bool drive_seen = false;
   bool name_taken = false;
+  bool extension_typed = false;  // the kind's extension was typed after the name
   int words = 0;
 };
 
@@ -94,6 +95,25 @@ void route_reports(Session& s, Channel destination) {
   if (destination == Channel::Printer) open_printer(s);
 }
 
+// True when a word begins right after the "." just read: an extension typed with the name.
+bool extension_follows(const Session& s) {
+  const char c = s.sentence.at(s.sentence.position + 1);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Reads the extension typed after a name and its ".": the kind's own extension belongs to the
+// name; any other, a second one, or one after a quoted name raises error 4 (such names must be
+// quoted whole). Nothing typed as part of a name is left on the line to run as a command.
+bool take_extension(Session& s, FileKind kind, NameWords& n) {
+  read_word(s, 600);
+  if (n.quoted_name || n.extension_typed || s.sentence.word != extension(kind).substr(1)) {
+    raise_error(s, Error::IncorrectFileAssignment);
+    return false;
+  }
+  n.extension_typed = true;
+  return true;
+}
+
 // Reads the words of the name. Raises errors 1 and 4.
 Assembly assemble_name(Session& s, Channel& result, FileKind kind, NameWords& n) {
   const bool output_command = &result == &s.run.report_destination;
@@ -134,6 +154,10 @@ Assembly assemble_name(Session& s, Channel& result, FileKind kind, NameWords& n)
       }
     }
     if (n.name_taken) {
+      if (!s.sentence.quoted && word == "." && extension_follows(s)) {
+        if (!take_extension(s, kind, n)) return Assembly::Failed;
+        continue;
+      }
       s.name_ended_line = false;  // this word is consumed and not examined
       break;
     }
@@ -158,11 +182,20 @@ Assembly assemble_name(Session& s, Channel& result, FileKind kind, NameWords& n)
   return Assembly::Name;
 }
 
-// The path of an assembled name; a drive letter is dropped.
+// The path of an assembled name; a drive letter is dropped. The name is turned back into the
+// bytes the user typed, in the encoding of the locale.
 fs::path name_path(const Session& s, const NameWords& n) {
   std::string name = n.name;
   if (n.drive_seen) name.erase(0, 2);
-  return s.resolve(name);
+  name = s.characters.to_external(name);
+  return s.resolve(s.utf8_text ? cp437_to_utf8(name) : name);
+}
+
+// Only a regular file is read as a data or command file: a device or a pipe could block or
+// never end, and a folder is not a file.
+bool readable_file(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
 }
 
 // The overwrite question at the keyboard; true when the user answers "Y" or "y".
@@ -172,9 +205,7 @@ bool may_overwrite(Session& s) {
   console_template(s,
                    " (' ***WARNING*** THE FILE YOU HAVE NAMED ALREADY EXISTS.'/         "
                    "' DO YOU WANT TO WRITE OVER IT? (Y OR N)'\\)");
-  std::optional<std::string> answer;
-  if (!s.sentence.input_ended) answer = s.terminal.read_line();
-  if (!answer) s.sentence.input_ended = true;
+  const std::optional<std::string> answer = read_keyboard(s);
   if (menu_screen) clear_message_rows(s, 1);
   const std::string text = answer ? s.characters.to_internal(*answer) : std::string();
   return !text.empty() && (text[0] == 'Y' || text[0] == 'y');
@@ -281,7 +312,7 @@ void open_named_file(Session& s, Channel& result, Channel channel, FileMode mode
     result = channel == Channel::OutputFile ? Channel::Console : Channel::None;
     if (channel == Channel::Save) s.run.save_pending = false;
   }
-  if (mode == FileMode::Read && !exists) {
+  if (mode == FileMode::Read && !readable_file(path)) {
     raise_error(s, Error::EmptyFile);
     return;
   }

@@ -2,9 +2,10 @@
 //
 // A plain name is one to eight capital letters and digits, optionally after a drive letter and
 // ":", and always receives the extension of its kind (".PRX" data files, ".DAT" text files,
-// ".CMD" command files); any other name must be quoted and is then used exactly as written.
-// The drive letter is accepted for compatibility and ignored: every plain name lives in the
-// current folder.
+// ".CMD" command files), which may also be typed after it ("USE MYDATA.PRX"); any other name
+// must be quoted and is then used exactly as written, in the encoding of the locale. The drive
+// letter is accepted for compatibility and ignored: every plain name lives in the current
+// folder. Only regular files are read as data and command files.
 //
 // Exports: FileKind, FileMode, open_named_file, find_companion_file, close_data_channel,
 // close_output_file.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data1x/session.h"
+#include "data3x/screen_control.h"
 
 namespace korvel {
 namespace {
@@ -101,6 +102,12 @@ void print_message(Session& session, Error number, int argument) {
   console_template(session, tmpl, items);
 }
 
+// True while the menu screen is shown: menu mode, the editor not active, the screen not cleared
+// for a report.
+bool on_menu_screen(const Session& session) {
+  return session.run.menu_mode && !session.sentence.editor_active && !session.run.screen_cleared;
+}
+
 }  // namespace
 
 void raise_error(Session& session, Error number, int argument) {
@@ -109,12 +116,16 @@ void raise_error(Session& session, Error number, int argument) {
     return;
   }
   session.run.error_flag = true;
+  if (on_menu_screen(session)) {
+    // The message goes to the message area, blanked first, where the next prompt leaves it.
+    clear_output_rows(session);
+  }
   console_template(session, session.sentence.editor_active ? " (' ERROR:'\\)" : " (//' ERROR:'\\)");
   print_message(session, number, argument);
   if (number == Error::TransformationIllegalValue) return;
-  // The rest of the line is discarded. Moving forward only: text beyond column 80 that was
-  // already read is never read again, so one bad word cannot raise the same error forever.
-  session.sentence.position = std::max(session.sentence.position, ROW_COLUMNS);
+  // The whole rest of the line is discarded, up to its last column: nothing after an error on a
+  // line is read as a command.
+  session.sentence.position = LINE_COLUMNS;
   if (session.run.command_source == Channel::Keyboard) return;
   session.command_file.reader.close();
   session.run.command_source = Channel::Keyboard;

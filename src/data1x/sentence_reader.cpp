@@ -46,6 +46,24 @@ void load_line(Session& session, std::string_view text) {
   }
 }
 
+// Shows a line after the prompt, as a terminal shows what is typed there.
+void show_typed(Session& session, const std::string& line) {
+  console_write(session, session.characters.to_internal(line) + '\n');
+}
+
+// The next line typed at the keyboard: a line kept from a pause (shown after the prompt, where
+// it would have been typed), or a line read now.
+std::optional<std::string> keyboard_line(Session& session) {
+  SentenceState& s = session.sentence;
+  if (!s.held_lines.empty()) {
+    std::string held = std::move(s.held_lines.front());
+    s.held_lines.pop_front();
+    show_typed(session, held);
+    return held;
+  }
+  return read_keyboard(session);
+}
+
 }  // namespace
 
 void read_word(Session& session, int n) {
@@ -172,7 +190,7 @@ InputResult read_input_line(Session& session) {
       move_cursor(session, 4, 12);
     }
     if (!s.window_mode) console_template(session, " (2H >\\)");
-    const auto typed = session.terminal.read_line();
+    const auto typed = keyboard_line(session);
     if (!typed) {
       s.input_ended = true;
       s.line.fill(' ');
@@ -182,7 +200,8 @@ InputResult read_input_line(Session& session) {
     return InputResult::Line;
   }
   if (const auto text = session.command_file.reader.read_line()) {
-    load_line(session, *text);
+    // A command file is read in the encoding of the locale, as the keyboard is.
+    load_line(session, session.utf8_text ? utf8_to_cp437(*text) : *text);
     return InputResult::Line;
   }
   session.command_file.reader.close();
@@ -208,15 +227,37 @@ bool fetch_new_line(Session& session, bool log) {
   return true;
 }
 
+std::optional<std::string> read_keyboard(Session& session) {
+  if (session.sentence.input_ended) return std::nullopt;
+  auto line = session.terminal.read_line();
+  if (!line) {
+    session.sentence.input_ended = true;
+  } else if (!session.terminal.kind().keyboard_is_terminal) {
+    show_typed(session, *line);
+  }
+  return line;
+}
+
+void wait_for_enter(Session& session) {
+  SentenceState& s = session.sentence;
+  if (!session.terminal.kind().keyboard_is_terminal || s.input_ended) return;
+  auto typed = session.terminal.read_line();
+  if (!typed) {
+    s.input_ended = true;
+  } else if (typed->find_first_not_of(" \t") != std::string::npos) {
+    s.held_lines.push_back(std::move(*typed));
+  }
+}
+
 void press_enter(Session& session) {
   RunState& run = session.run;
   if (!(run.demo_mode && run.command_source == Channel::Keyboard)) {
-    move_cursor(session, 1, 24);
-    set_highlight(session, 1);
-    console_template(session, " (/' Press ENTER <-'' or RETURN'\\)");
-    set_highlight(session, 2);
-    if (!session.sentence.input_ended && !session.terminal.read_line()) {
-      session.sentence.input_ended = true;
+    if (session.terminal.kind().keyboard_is_terminal) {
+      move_cursor(session, 1, 24);
+      set_highlight(session, 1);
+      console_template(session, " (/' Press ENTER <-'' or RETURN'\\)");
+      set_highlight(session, 2);
+      wait_for_enter(session);
     }
     if (run.demo_mode) return;
   }

@@ -6,10 +6,12 @@
 // as they are used up.
 //
 // Exports: read_word, line_exhausted, match_keyword, read_integer, read_input_line,
-// fetch_new_line, press_enter, InputResult.
+// fetch_new_line, read_keyboard, press_enter, wait_for_enter, InputResult.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace korvel {
@@ -39,13 +41,23 @@ int match_keyword(Session& session, bool report, std::string_view word, std::str
 // digit sets error_flag (and raises error 1 with report set) and gives 32000.
 std::int16_t read_integer(Session& session, bool report, std::string_view word);
 
+// Reads a line from the keyboard; nullopt (and input_ended set) when the keyboard has ended. A
+// line read from a pipe is shown on the screen, as a terminal shows a line typed at it.
+std::optional<std::string> read_keyboard(Session& session);
+
 // Reads the next line from the command source into the input line (without logging it).
 InputResult read_input_line(Session& session);
 
 // Logs the used-up line and reads the next one; returns false when the keyboard has ended.
 bool fetch_new_line(Session& session, bool log = true);
 
-// The "Press ENTER" pause, then the menu screen or a clear screen.
+// The "Press ENTER" pause, then the menu screen or a clear screen. The pause is shown and waits
+// only when the keyboard is a terminal.
 void press_enter(Session& session);
+
+// Waits for the line that ends a pause, when the keyboard is a terminal (from a pipe a pause
+// neither waits nor reads). A pause never swallows a command: a line that is not blank is kept
+// as the next command line.
+void wait_for_enter(Session& session);
 
 }  // namespace korvel

@@ -14,11 +14,20 @@ std::filesystem::path Session::resolve(const std::filesystem::path& name) const 
 
 namespace {
 
-// Text with its control characters (other than the line end) shown as blanks.
-std::string printable(std::string_view text) {
+// Text as it is shown: its control characters (other than the line end) become blanks. Outside
+// a UTF-8 locale the bytes 0x80-0x9F are control characters as well (0x9B introduces a control
+// sequence on many terminals) and become blanks too.
+std::string shown_text(const Session& session, std::string_view text) {
   std::string out(text);
   for (char& c : out) {
     if (c >= 0 && c != '\n' && (c < ' ' || c == '\x7f')) c = ' ';
+  }
+  out = session.characters.to_external(out);
+  if (!session.utf8_text) {
+    for (char& c : out) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte >= 0x80 && byte <= 0x9F) c = ' ';
+    }
   }
   return out;
 }
@@ -26,11 +35,17 @@ std::string printable(std::string_view text) {
 }  // namespace
 
 void console_write(Session& session, std::string_view text) {
-  session.terminal.write(session.characters.to_external(printable(text)));
+  if (text.empty()) return;
+  session.console_at_line_start = text.back() == '\n';
+  session.terminal.write(shown_text(session, text));
 }
 
 void console_control(Session& session, std::string_view tmpl, const TemplateItems& items) {
-  session.terminal.write(session.characters.to_external(format_record(tmpl, items.items())));
+  // A screen that is not a terminal (a pipe, a file) receives no control sequences.
+  if (!session.terminal.kind().screen_is_terminal) return;
+  const std::string record = format_record(tmpl, items.items());
+  if (!record.empty()) session.console_at_line_start = record.back() == '\n';
+  session.terminal.write(session.characters.to_external(record));
 }
 
 void report_write(Session& session, std::string_view text) {
@@ -53,7 +68,7 @@ void report_write(Session& session, std::string_view text) {
 }
 
 void text_write(const Session& session, TextWriter& writer, std::string_view text) {
-  const std::string shown = session.characters.to_external(printable(text));
+  const std::string shown = shown_text(session, text);
   writer.write(session.utf8_text ? cp437_to_utf8(shown) : shown);
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -36,9 +37,10 @@ struct SentenceState {
   std::string word;                           // the word just read (its length is W)
   bool quoted = false;
   bool line_exhausted = true;
-  bool editor_active = false;  // lines of 80 columns, no prompt, not logged
-  bool window_mode = false;    // the cursor stands on an editor cell
-  bool input_ended = false;    // the keyboard has no more lines, for good
+  bool editor_active = false;          // lines of 80 columns, no prompt, not logged
+  bool window_mode = false;            // the cursor stands on an editor cell
+  bool input_ended = false;            // the keyboard has no more lines, for good
+  std::deque<std::string> held_lines;  // typed at pauses: the next lines from the keyboard
 
   SentenceState() { line.fill(' '); }
   char at(int column) const { return line[static_cast<std::size_t>(column)]; }
@@ -99,6 +101,8 @@ struct Session {
   bool utf8_text = false;  // report files show code page 437 as UTF-8
   // Scatter plots mark a second symbol at one place with '"'; on after the first plot.
   bool overlap_marking = false;
+  bool utf8_text = false;             // the locale is UTF-8: text files show code page 437 as UTF-8
+  bool console_at_line_start = true;  // the last text written to the screen ended its line
 
   std::vector<std::string> echo_log;  // records of 80 characters
   bool quit = false;                  // the command loop ends after this command
@@ -109,7 +113,8 @@ struct Session {
 // Writes program text to the screen (through the character table). Text never carries control
 // characters: any that came in with data are shown as blanks.
 void console_write(Session& session, std::string_view text);
-// Writes a terminal control sequence (cursor, clearing, emphasis) to the screen as it stands.
+// Writes a terminal control sequence (cursor, clearing, emphasis) to the screen as it stands;
+// nothing when the screen is not a terminal.
 void console_control(Session& session, std::string_view tmpl, const TemplateItems& items);
 // Writes program text to the report destination.
 void report_write(Session& session, std::string_view text);

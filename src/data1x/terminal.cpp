@@ -2,9 +2,13 @@
 // code page 437 <-> UTF-8 mapping used when the locale is UTF-8.
 #include "data1x/terminal.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdlib>
 #include <cstring>
+
+#include "data1x/text_file.h"
 
 namespace korvel {
 namespace {
@@ -107,6 +111,12 @@ std::optional<char> Terminal::read_key() {
 
 StdioTerminal::StdioTerminal(std::FILE* in, std::FILE* out, bool utf8)
     : in_(in), out_(out), utf8_(utf8) {}
+TerminalKind detect_terminal_kind() {
+  return {isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1};
+}
+
+StdioTerminal::StdioTerminal(std::FILE* in, std::FILE* out, bool utf8, TerminalKind kind)
+    : Terminal(kind), in_(in), out_(out), utf8_(utf8) {}
 
 void StdioTerminal::write(std::string_view bytes) {
   const std::string text = utf8_ ? cp437_to_utf8(bytes) : std::string(bytes);
@@ -117,21 +127,31 @@ void StdioTerminal::write(std::string_view bytes) {
 std::optional<std::string> StdioTerminal::read_line() {
   std::string line;
   int c = 0;
-  while ((c = std::fgetc(in_)) != EOF && c != '\n') line += static_cast<char>(c);
-  if (c == EOF && line.empty()) return std::nullopt;
+  bool any = false;
+  while ((c = std::fgetc(in_)) != EOF && c != '\n') {
+    any = true;
+    if (line.size() < MAX_LINE_BYTES) line += static_cast<char>(c);
+  }
+  if (c == EOF && !any) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return utf8_ ? utf8_to_cp437(line) : line;
 }
 
-ScriptedTerminal::ScriptedTerminal(std::vector<std::string> lines)
-    : lines_(lines.begin(), lines.end()) {}
+ScriptedTerminal::ScriptedTerminal(std::vector<std::string> lines, TerminalKind kind, bool utf8)
+    : Terminal(kind), lines_(lines.begin(), lines.end()), utf8_(utf8) {}
+
+void ScriptedTerminal::write(std::string_view bytes) {
+  screen_ += utf8_ ? cp437_to_utf8(bytes) : std::string(bytes);
+}
 
 std::optional<std::string> ScriptedTerminal::read_line() {
   if (lines_.empty()) return std::nullopt;
   std::string line = std::move(lines_.front());
   lines_.pop_front();
-  screen_ += line + '\n';  // what the user types is echoed, as a terminal does
-  return line;
+  // A terminal echoes what the user types on its own screen; a pipe shows nothing.
+  if (kind().keyboard_is_terminal && kind().screen_is_terminal) screen_ += line + '\n';
+  if (line.size() > MAX_LINE_BYTES) line.resize(MAX_LINE_BYTES);
+  return utf8_ ? utf8_to_cp437(line) : line;
 }
 
 }  // namespace korvel

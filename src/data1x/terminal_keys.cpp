@@ -46,7 +46,7 @@ std::string read_press(int fd) {
 std::optional<char> StdioTerminal::read_key() {
   const int fd = ::fileno(in_);
   termios saved{};
-  if (!::isatty(fd) || ::tcgetattr(fd, &saved) != 0) return Terminal::read_key();
+  if (!kind().keyboard_is_terminal || ::tcgetattr(fd, &saved) != 0) return Terminal::read_key();
   termios raw = saved;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   raw.c_cc[VMIN] = 1;

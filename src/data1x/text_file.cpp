@@ -20,8 +20,12 @@ std::optional<std::string> TextReader::read_line() {
   if (file_ == nullptr) return std::nullopt;
   std::string line;
   int c = 0;
-  while ((c = std::getc(file_)) != EOF && c != '\n') line += static_cast<char>(c);
-  if (c == EOF && line.empty()) return std::nullopt;
+  bool any = false;
+  while ((c = std::getc(file_)) != EOF && c != '\n') {
+    any = true;
+    if (line.size() < MAX_LINE_BYTES) line += static_cast<char>(c);
+  }
+  if (c == EOF && !any) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }

@@ -1,7 +1,7 @@
 // Text files of the program: command files, companion files, reports, the text copy and the
 // printer. Lines are read whole (a trailing carriage return is dropped) and written with '\n'.
 //
-// Exports: TextReader, TextWriter.
+// Exports: MAX_LINE_BYTES, TextReader, TextWriter.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +11,11 @@
 #include <string_view>
 
 namespace korvel {
+
+// The longest line kept from the keyboard or a text file, in bytes: the 999 columns of the
+// input line, each up to four bytes of UTF-8. The rest of a longer line is read and dropped, so
+// that a file without line ends cannot fill the memory.
+inline constexpr std::size_t MAX_LINE_BYTES = 4 * 999;
 
 // Reads an existing text file line by line.
 class TextReader {
@@ -22,7 +27,7 @@ class TextReader {
 
   bool open(const std::filesystem::path& path);
   bool is_open() const { return file_ != nullptr; }
-  // The next line without its line end; nullopt at the end of the file.
+  // The next line without its line end, cut to MAX_LINE_BYTES; nullopt at the end of the file.
   std::optional<std::string> read_line();
   void close();
   const std::filesystem::path& path() const { return path_; }

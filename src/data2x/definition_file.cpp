@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data1x/file_naming.h"
+#include "data1x/sentence_reader.h"
 #include "data1x/session.h"
 #include "data1x/text_file.h"
 #include "data2x/menu_file.h"
@@ -145,8 +146,8 @@ bool read_definition_file(Session& session) {
   if (!read_terminal_definition(session)) return false;
   if (!read_menu_file(session)) return false;
   show_banner(session);
-  // What is typed at the banner is ignored.
-  if (!session.terminal.read_line()) session.sentence.input_ended = true;
+  // The banner waits as every pause does: a command typed there is the first command line.
+  wait_for_enter(session);
   return true;
 }
 

@@ -41,9 +41,23 @@ constexpr const char* kBannerLetters[5] = {
     "##    ##   ######   ##    ##    ####    ########  ########",
 };
 
+bool screen_is_terminal(const Session& session) {
+  return session.terminal.kind().screen_is_terminal;
+}
+
+// On a screen that is not a terminal the cursor cannot move: a move to another place begins a
+// new line instead, unless one has just begun.
+void begin_line(Session& session) {
+  if (!session.console_at_line_start) console_write(session, "\n");
+}
+
 }  // namespace
 
 void move_cursor(Session& session, int column, int row) {
+  if (!screen_is_terminal(session)) {
+    begin_line(session);
+    return;
+  }
   TerminalDefinition& def = session.terminal_definition;
   // Both offsets are added even when a field is sent as one character.
   place_coordinate(def, def.column_position, def.column_width, column + def.column_offset);
@@ -56,10 +70,14 @@ void move_cursor(Session& session, int column, int row) {
 }
 
 void clear_screen(Session& session) {
+  session.run.screen_cleared = true;
+  if (!screen_is_terminal(session)) {
+    begin_line(session);
+    return;
+  }
   const TerminalDefinition& def = session.terminal_definition;
   console_control(session, " (1X,99A1)",
                   TemplateItems().chars(sequence_text(def, 12, def.clear_length)));
-  session.run.screen_cleared = true;
 }
 
 void set_highlight(Session& session, int mode) {
@@ -70,6 +88,10 @@ void set_highlight(Session& session, int mode) {
 }
 
 void clear_message_rows(Session& session, int mode) {
+  if (!screen_is_terminal(session)) {
+    begin_line(session);  // there are no rows to blank
+    return;
+  }
   const std::string blanks(78, ' ');
   if (mode == 2) {
     move_cursor(session, 1, 12);
@@ -81,6 +103,19 @@ void clear_message_rows(Session& session, int mode) {
     console_template(session, " (999A1)", TemplateItems().chars(blanks));
   }
   move_cursor(session, 1, 12);
+}
+
+void clear_output_rows(Session& session) {
+  if (!screen_is_terminal(session)) {
+    begin_line(session);
+    return;
+  }
+  const std::string blanks(78, ' ');
+  for (int row = 13; row <= 17; ++row) {
+    move_cursor(session, 1, row);
+    console_template(session, " (999A1)", TemplateItems().chars(blanks));
+  }
+  move_cursor(session, 1, 13);
 }
 
 void show_banner_menu(Session& session) {
@@ -120,6 +155,7 @@ void show_banner(Session& session) {
   report_template(session, " (/19X,A/9X,A/(9X,A))", top);
   report_template(session, " (9X,A/19X,A//' A Personal Version of PRAXON')",
                   TemplateItems().text(bar).text(short_bar));
+  if (!session.terminal.kind().keyboard_is_terminal) return;  // nobody to press Enter
   move_cursor(session, 1, 24);
   set_highlight(session, 1);
   console_template(session, " ('Press ENTER <-'' or RETURN'\\)");

@@ -5,8 +5,11 @@
 // command row 12 (prompt at column 4), the message area on rows 14-17, a hint for new users on
 // row 23 and the "Press ENTER" pause on row 24.
 //
-// Exports: move_cursor, clear_screen, set_highlight, clear_message_rows, show_banner_menu,
-// show_banner.
+// A screen that is not a terminal receives no control sequences: clearing and moving the
+// cursor begin a new line instead, and rows are not blanked.
+//
+// Exports: move_cursor, clear_screen, set_highlight, clear_message_rows, clear_output_rows,
+// show_banner_menu, show_banner.
 #pragma once
 
 namespace korvel {
@@ -22,6 +25,9 @@ void set_highlight(Session& session, int mode);
 // Mode 2 blanks the command row; any other mode blanks the message area and leaves the cursor
 // at column 1 of the command row.
 void clear_message_rows(Session& session, int mode);
+// Blanks rows 13-17 below the command row, where a command typed at the menu screen writes its
+// lines and messages, and leaves the cursor at column 1 of row 13.
+void clear_output_rows(Session& session);
 // Draws the menu screen and clears screen_cleared.
 void show_banner_menu(Session& session);
 // The start-up banner: the product name in block letters and the "Press ENTER" pause.

@@ -37,6 +37,7 @@ struct ListFixture {
   explicit ListFixture(std::string_view text)
       : session(terminal, std::filesystem::temp_directory_path()) {
     startup_tables(session);
+    session.run.menu_mode = false;  // messages follow each other plainly
     session.sentence.line.fill(' ');
     for (std::size_t i = 0; i < text.size(); ++i) {
       session.sentence.set(static_cast<int>(i) + 1, text[i]);
@@ -144,8 +145,8 @@ TEST(ParseVariableList, Errors) {
                                      ? std::string("\n\n ERROR:")
                                      : std::string(kUndecipherable) + std::string(c.screen) + "\n";
     EXPECT_EQ(expected, f.terminal.screen());
-    // The rest of the line is discarded.
-    EXPECT_EQ(80, f.session.sentence.position);
+    // The whole rest of the line is discarded.
+    EXPECT_EQ(LINE_COLUMNS, f.session.sentence.position);
   }
 }
 

@@ -1,0 +1,345 @@
+// Whole sessions of the program's input and screen under conditions a new user meets: errors on
+// long lines, pauses with typed-ahead or piped commands, names typed with their extension or in
+// a UTF-8 locale, files that are not regular files, the menu screen's rows, screens that are not
+// terminals, and the shipped demonstration on the sample data.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data1x/number_format.h"
+#include "testing/screen_grid.h"
+#include "testing/session_runner.h"
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::has_lines;
+using testing::Lines;
+using testing::SessionRunner;
+using testing::trimmed_lines_of;
+using testing::write_data_file;
+
+constexpr const char* kEmptyFile = " ERROR: YOU ARE TRYING TO READ AN EMPTY FILE.";
+constexpr const char* kIncorrectAssignment =
+    " ERROR: INCORRECT FILE ASSIGNMENT.  NO ASSIGNMENT MADE.";
+constexpr const char* kVariables = " VARIABLES IN KORVEL FILE ARE:";
+
+// The line padded with blanks so that what is appended begins at `column`.
+std::string pad_to(std::string line, std::size_t column) {
+  line.resize(column - 1, ' ');
+  return line;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// X.PRX: a measure A and a group G, two cases in each group.
+void write_small_file(const SessionRunner& runner, const std::string& name = "X.PRX") {
+  write_data_file(runner.folder().path() / name, {"A", "G"},
+                  {{1.0, 1.0}, {2.0, 1.0}, {4.0, 2.0}, {7.0, 2.0}});
+}
+
+TEST(ErrorRecovery, AnErrorDropsTheWholeRestOfItsLine) {
+  struct Case {
+    std::string line;
+    const char* never;  // text that must not appear: the rest of the line did not run
+  } cases[] = {
+      // DEMO beyond column 80 once wrote itself over columns 1-4 ("DEMO_": error 4), went back
+      // to column 1 and met the same error forever.
+      {pad_to("XX  _", 86) + "DEMO", " demo ran"},
+      {pad_to("XX", 86) + "USE X", kVariables},
+      {pad_to("XX", 86) + "NO 'tail'", " tail"},
+      // A plain note takes 600 characters; the rest of the line once gave one error a word.
+      {"NO " + std::string(1100, 'X'), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 12) + "..." + c.line.substr(c.line.find_last_of(' ') + 1, 12));
+    SessionRunner runner;
+    write_small_file(runner);
+    runner.folder().write("DEMO.CMD", "NO 'demo ran'\n");
+    const std::string screen = runner.run({"", "ME OFF", c.line, "NO 'next'", "QU"});
+    EXPECT_EQ(count_of(screen, " ERROR:"), 1u);
+    if (c.never != nullptr) {
+      EXPECT_EQ(screen.find(c.never), std::string::npos);
+    }
+    EXPECT_NE(screen.find("\n next\n"), std::string::npos);
+  }
+}
+
+TEST(Pauses, NeverSwallowACommand) {
+  const TerminalKind pipe{false, false};
+  const TerminalKind terminal{true, true};
+  struct Case {
+    const char* what;
+    TerminalKind kind;
+    std::vector<std::string> lines;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"piped: the pause after ST once ate TT, and the next one QU",
+       pipe,
+       {"", "USE X", "ST A", "TT A / G", "NO 'after'", "QU"},
+       {" INDEPENDENT SAMPLES T-TEST ON", " after"}},
+      {"piped: the end of a command file", pipe, {"SU JOB", "NO 'after'", "QU"}, {" after"}},
+      {"piped: no banner line", pipe, {"NO 'first'", "QU"}, {" first"}},
+      {"typed at the pause after a report",
+       terminal,
+       {"", "USE X", "ST A", "NO 'after'", "QU"},
+       {" TOTAL OBSERVATIONS:", " after"}},
+      {"typed at the end of a command file",
+       terminal,
+       {"", "SU JOB", "NO 'after'", "QU"},
+       {" after"}},
+      {"typed at the banner", terminal, {"NO 'first'", "QU"}, {" first"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionRunner runner;
+    write_small_file(runner);
+    runner.folder().write("JOB.CMD", "NO 'in the file'\n");
+    runner.set_terminal(c.kind);
+    const std::string screen = runner.run(c.lines);
+    for (const std::string& text : c.shown) EXPECT_NE(screen.find(text), std::string::npos) << text;
+    // From a pipe nobody is asked to press Enter.
+    EXPECT_EQ(screen.find("Press ENTER") != std::string::npos, c.kind.keyboard_is_terminal);
+    EXPECT_EQ(runner.exit_status(), 0);
+  }
+}
+
+TEST(Pauses, QuestionsStillReadTheirAnswerFromAPipe) {
+  SessionRunner runner;
+  runner.folder().write("RES.DAT", "old\n");
+  runner.set_terminal({false, false});
+  runner.run({"ME OFF", "OU RES", "Y", "NO 'new'", "OU *", "QU"});
+  EXPECT_EQ(runner.folder().read("RES.DAT"), "\n new\n");
+}
+
+TEST(FileNames, AnExtensionTypedWithTheNameBelongsToIt) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* shown;  // on the screen, or the name of a file that must exist
+    bool file = false;
+  } cases[] = {
+      {{"USE MYDATA.PRX"}, kVariables},
+      {{"USE mydata.prx"}, kVariables},
+      {{"USE A:MYDATA.PRX"}, kVariables},
+      {{"SU JOB.CMD", ""}, "\n ran\n"},
+      {{"OU RES.DAT", "NO 'x'", "OU *"}, "RES.DAT", true},
+      // Any other extension, or a name quoted or extended twice, is refused whole.
+      {{"USE MYDATA.CSV"}, kIncorrectAssignment},
+      {{"SU JOB.PRX"}, kIncorrectAssignment},
+      {{"USE MYDATA.PRX.PRX"}, kIncorrectAssignment},
+      {{"USE 'MYDATA.PRX'.PRX"}, kIncorrectAssignment},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.front());
+    SessionRunner runner;
+    write_small_file(runner, "MYDATA.PRX");
+    runner.folder().write("JOB.CMD", "NO 'ran'\n");
+    // "PRX" left on the line would run as PR and show topic 40; "CMD" or "DAT" give error 1.
+    runner.folder().write("KORVEL.HLP", "@  40\nTOPIC FORTY\n@9999\n");
+    std::vector<std::string> lines = {"", "ME OFF"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    lines.push_back("QU");
+    const std::string screen = runner.run(lines);
+    if (c.file) {
+      EXPECT_TRUE(runner.folder().exists(c.shown));
+    } else {
+      EXPECT_NE(screen.find(c.shown), std::string::npos);
+    }
+    EXPECT_EQ(screen.find("TOPIC FORTY"), std::string::npos);
+    EXPECT_EQ(count_of(screen, " ERROR:"), c.shown == kIncorrectAssignment ? 1u : 0u);
+  }
+}
+
+TEST(FileNames, QuotedNamesAreThePathsTypedInAUtf8Locale) {
+  SessionRunner runner;
+  runner.set_terminal({true, true}, true);
+  write_small_file(runner, "données.prx");
+  runner.folder().write("tâche.cmd", "NO 'café'\n");
+  const auto lines =
+      trimmed_lines_of(runner.run({"", "ME OFF", "USE 'données.prx'", "OU 'résumé.txt'",
+                                   "NO 'écrit'", "OU *", "SU 'tâche.cmd'", "", "QU"}));
+  EXPECT_TRUE(has_lines(lines, {kVariables, "          A              G"}));
+  EXPECT_TRUE(has_lines(lines, {"", " café"}));
+  EXPECT_EQ(runner.folder().read("résumé.txt"), "\n écrit\n");
+  for (const std::string& line : lines) EXPECT_FALSE(line.starts_with(" ERROR:")) << line;
+}
+
+TEST(CommandFiles, OnlyRegularFilesAreRead) {
+  for (const char* sentence : {"SU 'SUB'", "USE 'SUB'", "SU '/dev/null'"}) {
+    SCOPED_TRACE(sentence);
+    SessionRunner runner;
+    fs::create_directory(runner.folder().path() / "SUB");
+    const std::string screen = runner.run({"", "ME OFF", sentence, "QU"});
+    EXPECT_NE(screen.find(kEmptyFile), std::string::npos);
+  }
+}
+
+// A FIFO once blocked USE and SUBMIT until something wrote to it. Here a writer stands ready
+// with a whole command file or data file, so that a session that opens the FIFO runs it.
+TEST(CommandFiles, AFifoIsNotOpened) {
+  for (const char* sentence : {"SU 'PIPE'", "USE 'PIPE'"}) {
+    SCOPED_TRACE(sentence);
+    SessionRunner runner;
+    write_small_file(runner, "SOURCE.PRX");
+    const std::string content = sentence[0] == 'S' ? std::string("NO 'from the pipe'\n")
+                                                   : runner.folder().read("SOURCE.PRX");
+    const fs::path fifo = runner.folder().path() / "PIPE";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&fifo, &content] {
+      const int fd = open(fifo.c_str(), O_WRONLY);  // waits for a reader
+      if (fd < 0) return;
+      EXPECT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+      close(fd);
+    });
+    const std::string screen = runner.run({"", "ME OFF", sentence, "QU"});
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // releases a waiting writer
+    writer.join();
+    if (reader >= 0) close(reader);
+    EXPECT_NE(screen.find(kEmptyFile), std::string::npos);
+    EXPECT_EQ(screen.find("from the pipe"), std::string::npos);
+    EXPECT_EQ(screen.find(kVariables), std::string::npos);
+  }
+}
+
+TEST(Demonstration, ShippedDemoRunsOnTheSampleDataWithoutAnError) {
+  SessionRunner runner;
+  const fs::path folder = runner.folder().path();
+  fs::copy_file(fs::path(KORVEL_SOURCE_SHARE) / "DEMO.CMD", folder / "DEMO.CMD");
+  for (const auto& entry : fs::directory_iterator(KORVEL_SAMPLE_DATA)) {
+    if (entry.path().extension() == ".PRX")
+      fs::copy_file(entry.path(), folder / entry.path().filename());
+  }
+  const Lines demo = trimmed_lines_of(runner.folder().read("DEMO.CMD"));
+  ASSERT_FALSE(demo.empty());
+  // Enter for every pause (blank lines at the prompt do nothing), then QU.
+  std::vector<std::string> keys = {"", "DEMO"};
+  keys.insert(keys.end(), demo.size() + 2, "");
+  keys.push_back("QU");
+  const Lines lines = trimmed_lines_of(runner.run(keys));
+  for (const std::string& line : lines) {
+    EXPECT_FALSE(line.starts_with(" ERROR:")) << line;
+    EXPECT_FALSE(line.starts_with(" SOMETHING IS WRONG")) << line;
+  }
+  // Every line of the file was read: the end-of-job listing shows each.
+  const auto listing = std::find(lines.begin(), lines.end(), " INPUT STATEMENTS FOR THIS JOB:");
+  ASSERT_NE(listing, lines.end());
+  for (const std::string& line : demo) {
+    if (line.empty()) continue;
+    const std::string listed = " " + line.substr(0, 80);
+    EXPECT_NE(std::find(listing, lines.end(), listed), lines.end()) << line;
+  }
+}
+
+// The rows of the menu screen while the program waits for keyboard line `read` (the banner's
+// is line 0).
+Lines rows_at_read(const SessionRunner& runner, std::size_t read) {
+  const auto& marks = runner.read_marks();
+  EXPECT_LT(read, marks.size());
+  if (read >= marks.size()) return Lines(24);
+  return testing::screen_rows(std::string_view(runner.raw_screen()).substr(0, marks[read]));
+}
+
+TEST(MenuScreen, MessagesStayReadableAndRowsHoldNothingStale) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::size_t read;                 // the keyboard line whose wait is looked at
+    std::map<int, std::string> rows;  // row number and its whole text at that moment
+  } cases[] = {
+      {"an error after a report's pause once went to row 12, under the prompt",
+       {"", "note first results here", "", "QU"},
+       3,
+       {{12, "    >"},
+        {15, " ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:"},
+        {16, " NOTE FIRST RESULTS"}}},
+      {"the question once kept the end of the listing beside it",
+       {"", "USE WIDE", "OU RES", "N", "QU"},
+       3,
+       {{14, " ***WARNING*** THE FILE YOU HAVE NAMED ALREADY EXISTS."},
+        {15, " DO YOU WANT TO WRITE OVER IT? (Y OR N)"}}},
+      {"a short listing once kept the end of a longer one",
+       {"", "USE WIDE", "USE X", "QU"},
+       3,
+       {{13, kVariables}, {14, "          A              G"}, {15, ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionRunner runner;
+    write_small_file(runner);
+    write_data_file(runner.folder().path() / "WIDE.PRX", {"A", "B", "C", "D", "E", "F", "G"},
+                    {{1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0}});
+    runner.folder().write("RES.DAT", "old\n");
+    runner.run(c.lines);
+    const Lines rows = rows_at_read(runner, c.read);
+    for (const auto& [row, text] : c.rows)
+      EXPECT_EQ(rows[static_cast<std::size_t>(row - 1)], text) << row;
+  }
+}
+
+TEST(Screen, NoControlSequencesWhenTheScreenIsNotATerminal) {
+  for (const TerminalKind kind : {TerminalKind{true, false}, TerminalKind{false, false}}) {
+    SCOPED_TRACE(kind.keyboard_is_terminal ? "keyboard a terminal" : "keyboard a pipe");
+    SessionRunner runner;
+    write_small_file(runner);
+    runner.set_terminal(kind);
+    runner.run({"", "USE X", "ST A", "", "XYZ", "ME OFF", "NO 'plain'", "", "QU"});
+    const std::string& raw = runner.raw_screen();
+    EXPECT_EQ(raw.find('\x1b'), std::string::npos);
+    const Lines lines = trimmed_lines_of(raw);
+    // Each row of the menu screen is a line of its own.
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.starts_with(" USE         NAMES");
+    }));
+    for (const char* text : {" TOTAL OBSERVATIONS:", " ERROR: UNABLE TO DECIPHER", " plain"}) {
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [text](const std::string& line) {
+        return line.starts_with(text);
+      })) << text;
+    }
+  }
+}
+
+TEST(Screen, ByteThatActsAsAControlCharacterIsShownAsABlank) {
+  struct Case {
+    bool utf8;
+    const char* screen;  // the note "a", 0x9B, "b" as shown
+    const char* file;    // the note "c", 0x85, "d" as written to a report file
+  } cases[] = {
+      // 0x80-0x9F are control characters outside a UTF-8 locale (0x9B introduces a sequence).
+      {false, "\n a b\n", "\n c d\n"},
+      // In a UTF-8 locale they are code page 437 letters.
+      {true,
+       "\n a\xc2\xa2"
+       "b\n",
+       "\n c\xc3\xa0"
+       "d\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8 ? "UTF-8" : "not UTF-8");
+    SessionRunner runner;
+    runner.set_terminal({true, true}, c.utf8);
+    runner.folder().write("JOB.CMD",
+                          "NO 'a\x9b"
+                          "b'\nOU RES\nNO 'c\x85"
+                          "d'\nOU *\n");
+    runner.run({"", "ME OFF", "SU JOB", "", "QU"});
+    EXPECT_NE(runner.raw_screen().find(c.screen), std::string::npos);
+    EXPECT_EQ(runner.folder().read("RES.DAT"), c.file);
+  }
+}
+
+}  // namespace
+}  // namespace korvel
