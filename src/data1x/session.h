@@ -98,7 +98,6 @@ struct Session {
   // The factors and the model stated for the model commands.
   ModelTables model;
 
-  bool utf8_text = false;  // report files show code page 437 as UTF-8
   // Scatter plots mark a second symbol at one place with '"'; on after the first plot.
   bool overlap_marking = false;
   bool utf8_text = false;             // the locale is UTF-8: text files show code page 437 as UTF-8

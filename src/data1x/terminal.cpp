@@ -109,8 +109,6 @@ std::optional<char> Terminal::read_key() {
   return line->empty() ? '\n' : (*line)[0];
 }
 
-StdioTerminal::StdioTerminal(std::FILE* in, std::FILE* out, bool utf8)
-    : in_(in), out_(out), utf8_(utf8) {}
 TerminalKind detect_terminal_kind() {
   return {isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1};
 }
