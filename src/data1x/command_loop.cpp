@@ -2,8 +2,10 @@
 // commands.
 #include "data1x/command_loop.h"
 
+#include "data1x/after_command.h"
 #include "data1x/data_commands.h"
 #include "data1x/file_naming.h"
+#include "data1x/interrupts.h"
 #include "data1x/loop_commands.h"
 #include "data1x/messages.h"
 #include "data1x/report_output.h"
@@ -198,20 +200,32 @@ void end_of_command(Session& session) {
 void command_loop(Session& session) {
   show_banner_menu(session);
   reset_run_state(session);
-  while (!session.quit) loop_step(session);
+  while (!session.quit) {
+    loop_step(session);
+    after_command(session);
+  }
 }
 
 int run_program(Session& session) {
   startup_tables(session);
   if (!read_definition_file(session)) return 1;
   command_loop(session);
-  finish_run(session);
-  // The program stops here, which closes every file still open.
+  // A run ended by SIGTERM or SIGHUP did not finish: no end-of-job listing, and the emphasis
+  // the terminal may have been left in is switched off.
+  if (end_requested()) {
+    set_highlight(session, 2);
+    console_write(session, "\n");
+  } else {
+    finish_run(session);
+    flush_reports(session);
+  }
+  // The program stops here, which closes every file still open; a SAVE file that no procedure
+  // finished is removed.
   close_data_channel(session.input_data);
   close_data_channel(session.save);
   close_output_file(session);
   close_printer(session);
-  return 0;
+  return end_requested() ? 128 + end_signal() : 0;
 }
 
 }  // namespace korvel

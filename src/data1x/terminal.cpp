@@ -3,8 +3,11 @@
 #include "data1x/terminal.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "data1x/interrupts.h"
 
 namespace korvel {
 namespace {
@@ -111,7 +114,21 @@ void StdioTerminal::write(std::string_view bytes) {
 std::optional<std::string> StdioTerminal::read_line() {
   std::string line;
   int c = 0;
-  while ((c = std::fgetc(in_)) != EOF && c != '\n') line += static_cast<char>(c);
+  while ((c = std::fgetc(in_)) != '\n') {
+    if (c != EOF) {
+      line += static_cast<char>(c);
+      continue;
+    }
+    if (!std::ferror(in_) || errno != EINTR) break;
+    // A signal ended the wait. SIGTERM or SIGHUP: the keyboard has ended. Ctrl-C: the line
+    // typed so far is discarded and an empty line given, so that a new prompt is shown.
+    std::clearerr(in_);
+    if (end_requested()) return std::nullopt;
+    if (take_keyboard_interrupt()) {
+      write("\n");
+      return std::string();
+    }
+  }
   if (c == EOF && line.empty()) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return utf8_ ? utf8_to_cp437(line) : line;
