@@ -192,6 +192,52 @@ TEST_F(FileSession, ADamagedRecordStopsEveryReaderNamingItsCase) {
   }
 }
 
+// The contract procedures rely on: after an interruption or a damaged record, the channel's
+// case reader gives no more cases for the rest of the command, even to a later pass that
+// rewinds, and the error is raised once.
+TEST_F(FileSession, TheCaseReaderStopsForTheRestOfTheCommand) {
+  std::vector<std::vector<Cell>> rows(5, std::vector<Cell>{1.0});
+  write_data_file(path("FIVE.PRX"), {"A"}, rows);
+  std::string damaged = read("FIVE.PRX");
+  damaged[case_offset(1, 4)] = '\x90';
+  runner_.folder().write("BAD.PRX", damaged);
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void()> before;
+    int cases_first_pass;
+    const char* message;
+  } cases[] = {
+      {"interrupted", "FIVE.PRX", [] { request_stop(SIGINT); }, 0,
+       " ERROR: INTERRUPTED.  THE COMMAND WAS STOPPED."},
+      {"damaged at case 4", "BAD.PRX", [] {}, 3, " THE DATA FILE IS DAMAGED AT CASE     4."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedTerminal terminal;
+    Session s(terminal, runner_.folder().path());
+    ASSERT_TRUE(s.input_data.reader.open(path(c.file)));
+    DataFileHeader header;
+    CaseValues values;
+    c.before();
+    for (int pass = 0; pass < 2; ++pass) {
+      ASSERT_EQ(read_file_header(s.input_data.reader, header), HeaderStatus::Ok);
+      int read = 0;
+      while (read_case(s.input_data.reader, header, values)) ++read;
+      EXPECT_EQ(read, pass == 0 ? c.cases_first_pass : 0);
+      EXPECT_TRUE(s.run.error_flag);
+    }
+    const Lines lines = trimmed_lines_of(terminal.screen());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.message), 1);
+    // The next command reads the file again.
+    s.input_data.reader.resume();
+    ASSERT_EQ(read_file_header(s.input_data.reader, header), HeaderStatus::Ok);
+    int read = 0;
+    while (read_case(s.input_data.reader, header, values)) ++read;
+    EXPECT_EQ(read, c.cases_first_pass == 0 ? 5 : 3);
+  }
+}
+
 TEST_F(FileSession, AfterUseRefusesAFileTheDataAreNotReady) {
   runner_.folder().write("TEXT.PRX", "this is not a data file\n");
   for (const char* refused : {"USE TEXT", "USE NOFILE"}) {

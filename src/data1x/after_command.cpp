@@ -33,6 +33,8 @@ void flush_reports(Session& session) {
 
 void after_command(Session& session) {
   take_interrupt(session);
+  session.input_data.reader.resume();
+  session.save.reader.resume();
   if (session.run.error_flag) discard_unfinished_save(session);
   flush_reports(session);
   if (end_requested()) session.quit = true;

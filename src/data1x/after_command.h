@@ -9,8 +9,9 @@ namespace korvel {
 
 struct Session;
 
-// Raises a pending interruption (error 44), discards an unfinished SAVE file after an error,
-// flushes the reports, and ends the loop when SIGTERM or SIGHUP has arrived.
+// Raises a pending interruption (error 44), lets the data channels be read again, discards an
+// unfinished SAVE file after an error, flushes the reports, and ends the loop when SIGTERM or
+// SIGHUP has arrived.
 void after_command(Session& session);
 
 // Sends the report file's and the printer's buffered text on. The first write that fails

@@ -12,7 +12,11 @@ namespace korvel {
 
 bool read_case(ChannelReader& file, const DataFileHeader& header, CaseValues& values) {
   Session& session = file.session();
-  if (take_interrupt(session)) return false;
+  if (file.stopped()) return false;
+  if (take_interrupt(session)) {
+    file.stop();
+    return false;
+  }
   // A read that was already stopped has been reported when it stopped.
   const bool stopped_before = file.status() != RecordStatus::Ok;
   if (read_case(static_cast<RecordReader&>(file), header, values)) return true;
@@ -20,6 +24,7 @@ bool read_case(ChannelReader& file, const DataFileHeader& header, CaseValues& va
     const std::uint64_t number = file.records_read() - header.records_before_cases + 1;
     raise_error(session, Error::EmptyFile,
                 static_cast<int>(std::min<std::uint64_t>(number, std::numeric_limits<int>::max())));
+    file.stop();
   }
   return false;
 }

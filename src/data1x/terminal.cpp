@@ -112,6 +112,8 @@ void StdioTerminal::write(std::string_view bytes) {
 }
 
 std::optional<std::string> StdioTerminal::read_line() {
+  // Once SIGTERM or SIGHUP has arrived, nothing more is read: the run is ending.
+  if (end_requested()) return std::nullopt;
   std::string line;
   int c = 0;
   while ((c = std::fgetc(in_)) != '\n') {
