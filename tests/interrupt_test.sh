@@ -22,6 +22,14 @@ fail() {
 no_temporary_files() {
   if ls | grep -q '\.tmp-'; then fail "temporary files left: $(ls)"; fi
 }
+# Waits until the command succeeds, or fails after ten seconds.
+wait_until() {
+  for _ in $(seq 100); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "never: $1"
+}
 
 # SIGTERM and SIGHUP: once at the prompt, once while command files run with a SAVE pending.
 printf 'A\n1\n2\n' >x.csv
@@ -34,8 +42,11 @@ for signal in TERM HUP; do
     pid=$!
     exec 3>in
     printf '\nME OFF\nOUTPUT RES\nNO FIRST\nUSE X\nSAVE SAVED\n' >&3
-    [ $while_running = files ] && printf 'SUBMIT PING\n' >&3
-    sleep 0.5
+    wait_until "grep -q FIRST RES.DAT 2>/dev/null && ls | grep -q 'SAVED.PRX.tmp-'"
+    if [ $while_running = files ]; then
+      printf 'SUBMIT PING\n' >&3
+      wait_until "grep -q PONG RES.DAT"
+    fi
     kill -$signal $pid
     status=0
     wait $pid || status=$?
@@ -52,7 +63,7 @@ done
 awk 'BEGIN { print "A,B,C"; for (i = 0; i < 2000000; i++) print i "," i / 7 "," i % 13 }' >big.csv
 "$korvel_csv" import big.csv BIG.PRX &
 pid=$!
-sleep 0.5
+wait_until "ls | grep -q 'BIG.PRX.tmp-'"
 kill -INT $pid
 status=0
 wait $pid || status=$?
@@ -80,6 +91,7 @@ wait_for "If you are a new user, type DEMO"
 tmux send-keys -t "$session" "ME OFF" Enter
 # At the prompt: the line typed so far is discarded, a new prompt is shown.
 tmux send-keys -t "$session" "XYZZY PLUGH"
+wait_for "XYZZY PLUGH"
 tmux send-keys -t "$session" C-c
 tmux send-keys -t "$session" "NO 'AFTER CTRL-C'" Enter
 wait_for " AFTER CTRL-C"

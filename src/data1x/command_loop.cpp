@@ -187,6 +187,8 @@ void reset_run_state(Session& session) {
 }
 
 void end_of_command(Session& session) {
+  // The report is on the disk before the program waits for the user.
+  flush_reports(session);
   const RunState& run = session.run;
   if (run.demo_mode) {
     press_enter(session);
