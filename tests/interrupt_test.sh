@@ -103,7 +103,8 @@ tmux send-keys -t "$session" C-c
 wait_for "INTERRUPTED.  THE COMMAND WAS STOPPED."
 tmux send-keys -t "$session" "NO 'BACK AGAIN'" Enter
 wait_for " BACK AGAIN"
+# The end-of-job listing of every line read goes to a file; the run ends normally.
+tmux send-keys -t "$session" "OUTPUT END" Enter
 tmux send-keys -t "$session" "QUIT" Enter
-# The end-of-job listing of every line read scrolls past; the run ends normally.
-wait_for "Pane is dead (status 0"
+wait_until "grep -q 'INPUT STATEMENTS FOR THIS JOB' END.DAT 2>/dev/null"
 echo "interrupt_test: passed"
