@@ -31,19 +31,35 @@ using testing::trimmed_lines_of;
 using testing::write_data_file;
 
 // A scripted keyboard that runs an action just before it hands over a given line (by its
-// index in the script), as a user might press Ctrl-C or look at a file at that moment.
+// index in the script), as a user might look at a file at that moment; or, for a command under
+// way, at the first thing written to the screen after the line was handed over.
 class HookedTerminal : public ScriptedTerminal {
  public:
-  HookedTerminal(std::vector<std::string> lines,
-                 std::map<std::size_t, std::function<void()>> actions)
-      : ScriptedTerminal(std::move(lines)), actions_(std::move(actions)) {}
+  using Actions = std::map<std::size_t, std::function<void()>>;
+  HookedTerminal(std::vector<std::string> lines, Actions before_line, Actions while_running)
+      : ScriptedTerminal(std::move(lines)),
+        before_line_(std::move(before_line)),
+        while_running_(std::move(while_running)) {}
   std::optional<std::string> read_line() override {
-    if (const auto action = actions_.find(next_++); action != actions_.end()) action->second();
+    if (const auto action = before_line_.find(next_); action != before_line_.end()) {
+      action->second();
+    }
+    armed_ = while_running_.find(next_++);
     return ScriptedTerminal::read_line();
+  }
+  void write(std::string_view bytes) override {
+    if (armed_ != while_running_.end()) {
+      const auto action = armed_;
+      armed_ = while_running_.end();
+      action->second();
+    }
+    ScriptedTerminal::write(bytes);
   }
 
  private:
-  std::map<std::size_t, std::function<void()>> actions_;
+  Actions before_line_;
+  Actions while_running_;
+  Actions::iterator armed_ = while_running_.end();
   std::size_t next_ = 0;
 };
 
@@ -63,14 +79,18 @@ class FileSession : public ::testing::Test {
   std::string read(const std::string& name) const { return runner_.folder().read(name); }
 
   // Runs the commands after the banner with the menu screen off, then QUIT; returns the
-  // screen's lines without trailing blanks. actions are keyed by the index in `commands`.
-  Lines session(std::vector<std::string> commands,
-                std::map<std::size_t, std::function<void()>> actions = {}) {
+  // screen's lines without trailing blanks. Actions are keyed by the index in `commands`.
+  Lines session(std::vector<std::string> commands, HookedTerminal::Actions before_line = {},
+                HookedTerminal::Actions while_running = {}) {
     commands.insert(commands.begin(), {"", "ME OFF"});
     commands.push_back("QU");
-    std::map<std::size_t, std::function<void()>> shifted;
-    for (auto& [index, action] : actions) shifted[index + 2] = std::move(action);
-    HookedTerminal terminal(commands, std::move(shifted));
+    const auto shifted = [](HookedTerminal::Actions actions) {
+      HookedTerminal::Actions by_line;
+      for (auto& [index, action] : actions) by_line[index + 2] = std::move(action);
+      return by_line;
+    };
+    HookedTerminal terminal(commands, shifted(std::move(before_line)),
+                            shifted(std::move(while_running)));
     Session s(terminal, runner_.folder().path());
     status_ = run_program(s);
     return trimmed_lines_of(testing::strip_controls(terminal.screen()));
@@ -272,8 +292,10 @@ TEST_F(FileSession, AReportFileThatCannotBeWrittenRaisesErrorFour) {
 TEST_F(FileSession, CtrlCStopsAProcedureAsAnErrorDoes) {
   install_signal_handlers();
   const std::string old_save = read("OLDC.PRX");
-  const Lines lines = session({"USE X", "SAVE OLDC", "y", "ST A", "NO 'STILL HERE'"},
-                              {{3, [] { std::raise(SIGINT); }}});
+  // With the menu screen on, the statistics command clears the screen before it reads cases:
+  // Ctrl-C is pressed then.
+  const Lines lines = session({"USE X", "SAVE OLDC", "y", "ME ON", "ST A", "", "NO 'STILL HERE'"},
+                              {}, {{4, [] { std::raise(SIGINT); }}});
   EXPECT_TRUE(has_lines(
       lines, {" ERROR: INTERRUPTED.  THE COMMAND WAS STOPPED.", " NOTHING HAS BEEN SAVED."}));
   EXPECT_FALSE(has_lines(lines, {" TOTAL OBSERVATIONS:    3"}));
@@ -297,6 +319,21 @@ TEST_F(FileSession, CtrlCStopsCommandFilesThatSubmitEachOther) {
       has_lines(lines, {" ERROR: INTERRUPTED.  THE COMMAND WAS STOPPED.",
                         " SOMETHING IS WRONG IN YOUR FILE.  RETURNING CONTROL TO KEYBOARD."}));
   EXPECT_TRUE(has_lines(lines, {" BACK AT THE KEYBOARD"}));
+}
+
+// Ctrl-C at the pause after a demonstration command abandons the demonstration; at the pause
+// after a command typed at the keyboard it only ends the pause.
+TEST_F(FileSession, CtrlCAtAPauseStopsOnlyACommandFile) {
+  install_signal_handlers();
+  runner_.folder().write("DEMO.CMD", "NO 'FIRST'\nNO 'SECOND'\n");
+  Lines lines = session({"DEMO", "", "NO 'AFTER'"}, {{1, [] { std::raise(SIGINT); }}});
+  EXPECT_TRUE(has_lines(lines, {" FIRST"}));
+  EXPECT_FALSE(has_lines(lines, {" SECOND"}));
+  EXPECT_TRUE(has_lines(lines, {" ERROR: INTERRUPTED.  THE COMMAND WAS STOPPED."}));
+  EXPECT_TRUE(has_lines(lines, {" AFTER"}));
+  lines = session({"ME ON", "HELP", "", "NO 'AFTER'"}, {{2, [] { std::raise(SIGINT); }}});
+  EXPECT_FALSE(has_lines(lines, {" ERROR: INTERRUPTED.  THE COMMAND WAS STOPPED."}));
+  EXPECT_TRUE(has_lines(lines, {" AFTER"}));
 }
 
 TEST_F(FileSession, TerminationEndsTheRunCleanly) {

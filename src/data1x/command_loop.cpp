@@ -197,6 +197,9 @@ void end_of_command(Session& session) {
   } else if (run.menu_mode && run.screen_cleared) {
     press_enter(session);
   }
+  // Ctrl-C at the pause after a command typed at the keyboard only ends the pause; while a
+  // command file runs it abandons the file when its next line is read.
+  if (run.command_source == Channel::Keyboard) take_keyboard_interrupt();
 }
 
 void command_loop(Session& session) {

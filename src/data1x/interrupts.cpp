@@ -59,6 +59,10 @@ int end_signal() {
   return end_flag;
 }
 
+bool interrupt_pending() {
+  return interrupt_flag != 0;
+}
+
 bool take_keyboard_interrupt() {
   const bool pending = interrupt_flag != 0;
   interrupt_flag = 0;

@@ -6,8 +6,8 @@
 // the line being typed) and the end of every command. A second SIGTERM or SIGHUP while the
 // first is still being honoured removes the temporary files and ends the process at once.
 //
-// Exports: install_signal_handlers, request_stop, take_interrupt, end_requested,
-// end_signal, take_keyboard_interrupt, clear_stop_requests.
+// Exports: install_signal_handlers, request_stop, take_interrupt, end_requested, end_signal,
+// interrupt_pending, take_keyboard_interrupt, clear_stop_requests.
 #pragma once
 
 namespace korvel {
@@ -30,8 +30,12 @@ bool take_interrupt(Session& session);
 bool end_requested();
 int end_signal();
 
-// Uses up a Ctrl-C request without raising anything (Ctrl-C typed at the keyboard discards the
-// line); true when there was one.
+// True while a Ctrl-C request has not been used up.
+bool interrupt_pending();
+
+// Uses up a Ctrl-C request without raising anything: Ctrl-C typed at the prompt has discarded
+// the line, and Ctrl-C at the pause after a command typed at the keyboard only ends the pause.
+// True when there was one.
 bool take_keyboard_interrupt();
 
 // Forgets every request (for tests that raise signals in-process).

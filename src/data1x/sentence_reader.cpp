@@ -176,6 +176,7 @@ InputResult read_input_line(Session& session) {
     }
     if (!s.window_mode) console_template(session, " (2H >\\)");
     const auto typed = session.terminal.read_line();
+    take_keyboard_interrupt();  // Ctrl-C at the prompt has discarded the line typed
     if (!typed) {
       s.input_ended = true;
       s.line.fill(' ');

@@ -123,10 +123,11 @@ std::optional<std::string> StdioTerminal::read_line() {
     }
     if (!std::ferror(in_) || errno != EINTR) break;
     // A signal ended the wait. SIGTERM or SIGHUP: the keyboard has ended. Ctrl-C: the line
-    // typed so far is discarded and an empty line given, so that a new prompt is shown.
+    // typed so far is discarded and an empty line given; the request stays for the reader of
+    // the line to use (a new prompt, or a command file abandoned after a pause).
     std::clearerr(in_);
     if (end_requested()) return std::nullopt;
-    if (take_keyboard_interrupt()) {
+    if (interrupt_pending()) {
       write("\n");
       return std::string();
     }

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 extern char** environ;
 
 namespace korvel {
@@ -115,7 +117,8 @@ bool TextWriter::close() {
   file_ = nullptr;
   if (child_ > 0) {
     int status = 0;
-    waitpid(child_, &status, 0);
+    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed_ = true;
     child_ = -1;
   }
