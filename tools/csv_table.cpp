@@ -381,9 +381,8 @@ bool survey_table(std::istream& in, std::vector<std::string>& headings, std::vec
 }
 
 // The second pass: every row as a case of the data file being written.
-bool write_rows(std::istream& in, const std::filesystem::path& source,
-                const DataFileHeader& header, RecordWriter& file, ColumnCounts& counts,
-                std::string& error) {
+bool write_rows(std::istream& in, const std::filesystem::path& source, const DataFileHeader& header,
+                RecordWriter& file, ColumnCounts& counts, std::string& error) {
   CsvReader reader(in);
   std::vector<std::string> fields;
   int line = 0;
