@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "data1x/command_loop.h"
+#include "data1x/interrupts.h"
 #include "data1x/session.h"
 #include "data1x/terminal.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvel: unknown argument '%s'\n%s", argv[1], kUsage);
     return 2;
   }
+  korvel::install_signal_handlers();
   const bool utf8 = korvel::locale_is_utf8();
   // Whether the keyboard and the screen are terminals is decided here, once.
   korvel::StdioTerminal terminal(stdin, stdout, utf8, korvel::detect_terminal_kind());

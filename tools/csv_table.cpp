@@ -1,14 +1,13 @@
 // CSV tables and their conversion to and from data files.
 //
-// Exports: parse_csv, csv_line, make_variable_name, name_field, export_number, import_table,
+// Exports: CsvReader, parse_csv, csv_line, make_variable_name, name_field, export_number,
 // import_csv_file, export_data_file (declared in csv_table.h).
 #include "csv_table.h"
-
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -17,6 +16,7 @@
 
 #include "data1x/case_io.h"
 #include "data1x/number_format.h"
+#include "io/file_replacement.h"
 
 namespace korvel {
 
@@ -32,63 +32,8 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-bool is_line_end(char ch) {
-  return ch == '\n' || ch == '\r';
-}
-
-// The length of the line end at text[i]: 2 for CR LF, 1 for LF or a lone CR.
-std::size_t line_end_length(std::string_view text, std::size_t i) {
-  return text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
-}
-
 std::string at_line(int line) {
   return "line " + std::to_string(line) + ": ";
-}
-
-// Reads the quoted field starting at text[i] (the opening quote) into field; i and line move
-// past it. False when the text ends before the closing quote.
-bool read_quoted(std::string_view text, std::size_t& i, int& line, std::string& field) {
-  ++i;
-  while (i < text.size()) {
-    char ch = text[i++];
-    if (ch == '"') {
-      if (i < text.size() && text[i] == '"') {
-        field += '"';
-        ++i;
-        continue;
-      }
-      return true;
-    }
-    if (ch == '\n' || (ch == '\r' && (i >= text.size() || text[i] != '\n'))) ++line;
-    field += ch;
-  }
-  return false;
-}
-
-// Reads one record of fields starting at text[i]; i moves to its line end (or the end of the
-// text). False with a message on a quote not closed or text after a closing quote.
-bool read_record(std::string_view text, std::size_t& i, int& line, std::vector<std::string>& fields,
-                 std::string& error) {
-  fields.clear();
-  for (;;) {
-    std::string field;
-    if (i < text.size() && text[i] == '"') {
-      int opened = line;
-      if (!read_quoted(text, i, line, field)) {
-        error = at_line(opened) + "a quoted field is not closed";
-        return false;
-      }
-      if (i < text.size() && text[i] != ',' && !is_line_end(text[i])) {
-        error = at_line(line) + "characters follow a closing quote";
-        return false;
-      }
-    } else {
-      while (i < text.size() && text[i] != ',' && !is_line_end(text[i])) field += text[i++];
-    }
-    fields.push_back(std::move(field));
-    if (i >= text.size() || text[i] != ',') return true;
-    ++i;
-  }
 }
 
 enum class Cell { Missing, Number, NotNumber, OutOfRange };
@@ -111,10 +56,11 @@ Cell read_cell(std::string_view cell, double& value) {
 }
 
 // The names and types of the columns, checked: a name for every heading, no two alike, a
-// string column never subscripted.
-bool describe_columns(const CsvTable& table, std::int16_t precision, DataFileHeader& header,
-                      std::string& error) {
-  std::size_t count = table.header.size();
+// string column never subscripted. strings[k] tells whether a cell of column k holds
+// something other than a number.
+bool describe_columns(const std::vector<std::string>& headings, const std::vector<bool>& strings,
+                      std::int16_t precision, DataFileHeader& header, std::string& error) {
+  std::size_t count = headings.size();
   if (count > static_cast<std::size_t>(MAX_VARIABLES)) {
     error = "the table has " + std::to_string(count) + " columns; a data file holds at most " +
             std::to_string(MAX_VARIABLES) + " variables";
@@ -124,17 +70,13 @@ bool describe_columns(const CsvTable& table, std::int16_t precision, DataFileHea
   header.variable_count = static_cast<std::int16_t>(count);
   header.file_precision = precision;
   for (std::size_t k = 0; k < count; ++k) {
-    std::string column = "column " + std::to_string(k + 1) + " (\"" + table.header[k] + "\"): ";
+    std::string column = "column " + std::to_string(k + 1) + " (\"" + headings[k] + "\"): ";
     ColumnName name;
-    if (!make_variable_name(table.header[k], name, error)) {
+    if (!make_variable_name(headings[k], name, error)) {
       error = column + error;
       return false;
     }
-    bool is_string = name.marked_string;
-    double ignored = 0.0;
-    for (std::size_t r = 0; r < table.rows.size() && !is_string; ++r) {
-      is_string = read_cell(table.rows[r][k], ignored) == Cell::NotNumber;
-    }
+    bool is_string = name.marked_string || strings[k];
     if (is_string && name.subscript > 0) {
       error = column + "a subscripted name cannot hold strings";
       return false;
@@ -152,89 +94,168 @@ bool describe_columns(const CsvTable& table, std::int16_t precision, DataFileHea
   return true;
 }
 
-// Fills values from one row; false with a message on a number out of range.
-bool row_values(const CsvTable& table, std::size_t r, const DataFileHeader& header,
-                CaseValues& values, std::vector<int>& cut, std::string& error) {
-  const std::vector<std::string>& row = table.rows[r];
+// What the import counts per column for its warnings.
+struct ColumnCounts {
+  std::vector<int> cut;      // strings cut to 12 characters
+  std::vector<int> missing;  // numbers that became the missing-value code by rounding
+};
+
+// Fills values from one row (read on `line`); false with a message on a number out of range.
+bool row_values(const std::vector<std::string>& row, int line, const DataFileHeader& header,
+                CaseValues& values, ColumnCounts& counts, std::string& error) {
   for (std::size_t k = 0; k < row.size(); ++k) {
     if (header.is_string(static_cast<int>(k))) {
-      if (row[k].size() > STRING_LENGTH) ++cut[k];
+      if (row[k].size() > STRING_LENGTH) ++counts.cut[k];
       values.strings[k].assign(row[k], 0, STRING_LENGTH);
       continue;
     }
     double value = MISSING;
     Cell cell = read_cell(row[k], value);
+    bool single = header.file_precision == 1;
     bool too_big_for_single =
-        header.file_precision == 1 &&
-        std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max());
+        single && std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max());
     if (cell == Cell::OutOfRange || (cell == Cell::Number && too_big_for_single)) {
-      error = at_line(table.row_lines[r]) + "the number " + std::string(trim(row[k])) +
-              " in column " + std::string(trim(header.names[k])) + " is out of range";
+      error = at_line(line) + "the number " + std::string(trim(row[k])) + " in column " +
+              std::string(trim(header.names[k])) + " is out of range";
       return false;
+    }
+    // A number stored as the missing-value code reads back as missing: the user is told.
+    if (cell == Cell::Number &&
+        (single ? static_cast<float>(value) == static_cast<float>(MISSING) : value == MISSING)) {
+      ++counts.missing[k];
     }
     values.numeric[k] = cell == Cell::Number ? value : MISSING;
   }
   return true;
 }
 
+// One warning per column with a count, in column order.
+void add_warnings(const DataFileHeader& header, const std::vector<int>& counts,
+                  const std::string& what, std::vector<std::string>& warnings) {
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    if (counts[k] == 0) continue;
+    warnings.push_back("column " + std::string(trim(header.names[k])) + ": " +
+                       std::to_string(counts[k]) + " value(s) " + what);
+  }
+}
+
 std::string system_reason() {
   return std::strerror(errno);
 }
 
-// Writes text to a temporary file beside target and renames it over target, so target is
-// either replaced whole or left as it was.
-bool replace_file(const std::filesystem::path& target, const std::string& text,
-                  std::string& error) {
-  std::filesystem::path temporary = target;
-  temporary.replace_filename(target.filename().string() + ".tmp-" + std::to_string(::getpid()));
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (out == nullptr) {
-    error = "cannot create " + target.string() + ": " + system_reason();
-    return false;
+}  // namespace
+
+CsvReader::CsvReader(std::istream& in) : in_(in) {}
+
+int CsvReader::get() {
+  if (!pending_.empty()) {
+    const auto ch = static_cast<unsigned char>(pending_.front());
+    pending_.erase(0, 1);
+    return ch;
   }
-  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  ok = std::fclose(out) == 0 && ok;
-  if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    error = "cannot write " + target.string() + ": " + system_reason();
-    std::remove(temporary.c_str());
-  }
-  return ok;
+  const int ch = in_.rdbuf()->sbumpc();
+  return ch == std::char_traits<char>::eof() ? EOF : ch;
 }
 
-}  // namespace
+int CsvReader::peek() {
+  if (!pending_.empty()) return static_cast<unsigned char>(pending_.front());
+  const int ch = in_.rdbuf()->sgetc();
+  return ch == std::char_traits<char>::eof() ? EOF : ch;
+}
+
+// Drops a UTF-8 byte order mark at the start; bytes that only begin like one are kept.
+void CsvReader::skip_byte_order_mark() {
+  std::streambuf& text = *in_.rdbuf();
+  for (const int expected : {0xEF, 0xBB, 0xBF}) {
+    if (text.sgetc() != expected) return;
+    pending_ += static_cast<char>(text.sbumpc());
+  }
+  pending_.clear();
+}
+
+// Takes the line end whose first character ch was just read: LF, CR LF or a lone CR.
+void CsvReader::end_line(int ch) {
+  if (ch == '\r' && peek() == '\n') get();
+  ++line_;
+}
+
+// Reads a quoted field after its opening quote; false when the text ends first.
+bool CsvReader::quoted(std::string& field) {
+  for (int ch = get(); ch != EOF; ch = get()) {
+    if (ch == '"') {
+      if (peek() != '"') return true;
+      get();
+    } else if (ch == '\n' || ch == '\r') {
+      if (ch == '\r' && peek() == '\n') {
+        field += '\r';
+        ch = get();
+      }
+      ++line_;
+    }
+    field += static_cast<char>(ch);
+  }
+  return false;
+}
+
+bool CsvReader::next(std::vector<std::string>& fields, int& first_line, std::string& error) {
+  fields.clear();
+  if (line_ == 0) {
+    line_ = 1;
+    skip_byte_order_mark();
+  }
+  // Empty lines are skipped.
+  int ch = peek();
+  while (ch == '\n' || ch == '\r') {
+    end_line(get());
+    ch = peek();
+  }
+  if (ch == EOF) return false;
+  first_line = line_;
+  for (;;) {
+    std::string field;
+    if (peek() == '"') {
+      const int opened = line_;
+      get();
+      if (!quoted(field)) {
+        error = at_line(opened) + "a quoted field is not closed";
+        return false;
+      }
+      ch = peek();
+      if (ch != ',' && ch != '\n' && ch != '\r' && ch != EOF) {
+        error = at_line(line_) + "characters follow a closing quote";
+        return false;
+      }
+    } else {
+      for (ch = peek(); ch != ',' && ch != '\n' && ch != '\r' && ch != EOF; ch = peek()) {
+        field += static_cast<char>(get());
+      }
+    }
+    fields.push_back(std::move(field));
+    ch = get();
+    if (ch == ',') continue;
+    if (ch != EOF) end_line(ch);
+    return true;
+  }
+}
 
 bool parse_csv(std::string_view text, CsvTable& table, std::string& error) {
   table = CsvTable{};
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  std::size_t i = 0;
-  int line = 1;
+  std::istringstream in{std::string(text)};
+  CsvReader reader(in);
   std::vector<std::string> fields;
-  while (i < text.size()) {
-    int first_line = line;
-    if (!is_line_end(text[i])) {
-      if (!read_record(text, i, line, fields, error)) return false;
-      if (table.header.empty()) {
-        table.header = fields;
-      } else if (fields.size() != table.header.size()) {
-        error = at_line(first_line) + "the line has " + std::to_string(fields.size()) +
-                " fields, the heading line " + std::to_string(table.header.size());
-        return false;
-      } else {
-        table.rows.push_back(fields);
-        table.row_lines.push_back(first_line);
-      }
+  int line = 0;
+  error.clear();
+  if (!reader.next(table.header, line, error)) return error.empty();
+  while (reader.next(fields, line, error)) {
+    if (fields.size() != table.header.size()) {
+      error = at_line(line) + "the line has " + std::to_string(fields.size()) +
+              " fields, the heading line " + std::to_string(table.header.size());
+      return false;
     }
-    if (i < text.size()) {
-      i += line_end_length(text, i);
-      ++line;
-    }
+    table.rows.push_back(fields);
+    table.row_lines.push_back(line);
   }
-  if (table.header.empty()) {
-    error = "the file holds no heading line";
-    return false;
-  }
-  return true;
+  return error.empty();
 }
 
 std::string csv_line(const std::vector<std::string>& fields) {
@@ -328,61 +349,139 @@ std::string export_number(double value, std::int16_t precision) {
   return std::string(text, result.ptr);
 }
 
-bool import_table(const CsvTable& table, std::int16_t precision,
-                  const std::filesystem::path& target, std::vector<std::string>& warnings,
+namespace {
+
+// Opens the CSV file, or says why not.
+bool open_source(const std::filesystem::path& source, std::ifstream& in, std::string& error) {
+  in.open(source, std::ios::binary);
+  if (!in) error = "cannot open " + source.string() + ": " + system_reason();
+  return static_cast<bool>(in);
+}
+
+// The first pass: the heading line, the width of every row, and which columns hold strings.
+bool survey_table(std::istream& in, std::vector<std::string>& headings, std::vector<bool>& strings,
                   std::string& error) {
+  CsvReader reader(in);
+  std::vector<std::string> fields;
+  int line = 0;
+  reader.next(headings, line, error);
+  strings.assign(headings.size(), false);
+  while (error.empty() && reader.next(fields, line, error)) {
+    if (fields.size() != headings.size()) {
+      error = at_line(line) + "the line has " + std::to_string(fields.size()) +
+              " fields, the heading line " + std::to_string(headings.size());
+      return false;
+    }
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      double ignored = 0.0;
+      if (!strings[k]) strings[k] = read_cell(fields[k], ignored) == Cell::NotNumber;
+    }
+  }
+  return error.empty();
+}
+
+// The second pass: every row as a case of the data file being written.
+bool write_rows(std::istream& in, const std::filesystem::path& source, const DataFileHeader& header,
+                RecordWriter& file, ColumnCounts& counts, std::string& error) {
+  CsvReader reader(in);
+  std::vector<std::string> fields;
+  int line = 0;
+  const auto count = static_cast<std::size_t>(header.variable_count);
+  CaseValues values{std::vector<double>(count, MISSING), std::vector<std::string>(count)};
+  reader.next(fields, line, error);  // the heading line
+  while (error.empty() && reader.next(fields, line, error)) {
+    if (fields.size() != count) {
+      error = source.string() + ", " + at_line(line) + "the file changed while it was read";
+      return false;
+    }
+    if (!row_values(fields, line, header, values, counts, error)) return false;
+    if (!write_case(file, header, values, true)) break;
+  }
+  if (!error.empty()) error = source.string() + ", " + error;
+  return error.empty();
+}
+
+}  // namespace
+
+bool import_csv_file(const std::filesystem::path& source, const std::filesystem::path& target,
+                     std::int16_t precision, std::vector<std::string>& warnings,
+                     std::string& error) {
+  error.clear();
+  std::ifstream in;
+  if (!open_source(source, in, error)) return false;
+  std::vector<std::string> headings;
+  std::vector<bool> strings;
+  if (!survey_table(in, headings, strings, error)) {
+    error = source.string() + ", " + error;
+    return false;
+  }
   DataFileHeader header;
-  if (!describe_columns(table, precision, header, error)) return false;
+  if (!describe_columns(headings, strings, precision, header, error)) return false;
+  in.close();
+  if (!open_source(source, in, error)) return false;
   RecordWriter file;
   if (!file.create(target)) {
     error = "cannot create " + target.string() + ": " + system_reason();
     return false;
   }
+  const auto count = static_cast<std::size_t>(header.variable_count);
+  ColumnCounts counts{std::vector<int>(count, 0), std::vector<int>(count, 0)};
   bool ok = write_format_marker(file) && write_end_of_comments(file) &&
             write_header_and_names(file, header);
-  auto count = static_cast<std::size_t>(header.variable_count);
-  CaseValues values{std::vector<double>(count, MISSING), std::vector<std::string>(count)};
-  std::vector<int> cut(count, 0);
-  for (std::size_t r = 0; ok && r < table.rows.size(); ++r) {
-    if (!row_values(table, r, header, values, cut, error)) return false;
-    ok = write_case(file, header, values, true);
-  }
-  if (!ok || !file.close_keep()) {
-    error = "cannot write " + target.string();
-    return false;
-  }
-  for (std::size_t k = 0; k < count; ++k) {
-    if (cut[k] == 0) continue;
-    warnings.push_back("column " + std::string(trim(header.names[k])) + ": " +
-                       std::to_string(cut[k]) + " value(s) cut to 12 characters");
-  }
-  return true;
-}
-
-bool import_csv_file(const std::filesystem::path& source, const std::filesystem::path& target,
-                     std::int16_t precision, std::vector<std::string>& warnings,
-                     std::string& error) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + source.string() + ": " + system_reason();
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
+  // A failure drops the writer: the target stays as it was.
+  if (ok && !write_rows(in, source, header, file, counts, error)) return false;
   if (in.bad()) {
     error = "cannot read " + source.string();
     return false;
   }
-  CsvTable table;
-  if (!parse_csv(text.str(), table, error)) {
-    error = source.string() + ", " + error;
+  if (!ok || !file.close_keep()) {
+    error = "cannot write " + target.string() + ": " + system_reason();
     return false;
   }
-  return import_table(table, precision, target, warnings, error);
+  add_warnings(header, counts.cut, "cut to 12 characters", warnings);
+  add_warnings(header, counts.missing,
+               "became the missing-value code -1.0E36 by rounding and read back as missing",
+               warnings);
+  return true;
 }
 
+namespace {
+
+// Writes the cases of a data file as CSV lines through the replacement of the target. NaN and
+// infinities, which no CSV number can hold, are written as missing values and counted.
+bool export_cases(RecordReader& file, const DataFileHeader& header, FileReplacement& out,
+                  std::vector<int>& not_finite, std::uint64_t& cases) {
+  const auto count = static_cast<std::size_t>(header.variable_count);
+  std::vector<std::string> fields(count);
+  std::string text;
+  CaseValues values;
+  bool written = true;
+  while (read_case(file, header, values)) {
+    ++cases;
+    for (std::size_t k = 0; k < count; ++k) {
+      if (header.is_string(static_cast<int>(k))) {
+        std::string_view value = values.strings[k];
+        fields[k] = value.substr(0, value.find_last_not_of(' ') + 1);
+      } else if (!std::isfinite(values.numeric[k])) {
+        fields[k].clear();
+        ++not_finite[k];
+      } else {
+        fields[k] = export_number(values.numeric[k], header.file_precision);
+      }
+    }
+    if (count > 0) text += csv_line(fields);
+    if (text.size() >= 64 * 1024) {
+      written = out.write(text) && written;
+      text.clear();
+    }
+  }
+  return out.write(text) && written;
+}
+
+}  // namespace
+
 bool export_data_file(const std::filesystem::path& source, const std::filesystem::path& target,
-                      std::string& error) {
+                      std::vector<std::string>& warnings, std::string& error) {
   RecordReader file;
   if (!file.open(source)) {
     error = std::filesystem::exists(source) ? source.string() + " is not a data file"
@@ -399,28 +498,34 @@ bool export_data_file(const std::filesystem::path& source, const std::filesystem
     error = source.string() + " is not a readable data file";
     return false;
   }
+  FileReplacement out;
+  if (!out.begin(target)) {
+    error = "cannot create " + target.string() + ": " + system_reason();
+    return false;
+  }
   auto count = static_cast<std::size_t>(header.variable_count);
   std::vector<std::string> fields(count);
   for (std::size_t k = 0; k < count; ++k) fields[k] = trim(header.names[k]);
-  std::string text = csv_line(fields);
-  CaseValues values;
-  while (read_case(file, header, values)) {
-    for (std::size_t k = 0; k < count; ++k) {
-      if (header.is_string(static_cast<int>(k))) {
-        std::string_view value = values.strings[k];
-        fields[k] = value.substr(0, value.find_last_not_of(' ') + 1);
-      } else {
-        fields[k] = export_number(values.numeric[k], header.file_precision);
-      }
-    }
-    text += csv_line(fields);
-  }
-  if (file.failure_offset() != 0) {
+  // A file of no variables is an empty table: no heading line, and nothing of its cases.
+  bool written = count == 0 || out.write(csv_line(fields));
+  std::vector<int> not_finite(count, 0);
+  std::uint64_t cases = 0;
+  written = export_cases(file, header, out, not_finite, cases) && written;
+  if (file.status() == RecordStatus::Malformed) {
     error = source.string() + " is damaged at byte " + std::to_string(file.failure_offset()) +
-            " (" + std::string(file.failure_reason()) + ")";
+            " (" + std::string(file.failure_reason()) + "), case " +
+            std::to_string(file.records_read() - header.records_before_cases + 1);
     return false;
   }
-  return replace_file(target, text, error);
+  if (!written || !out.commit()) {
+    error = "cannot write " + target.string() + ": " + system_reason();
+    return false;
+  }
+  add_warnings(header, not_finite, "not finite (NaN or infinite) written as missing", warnings);
+  if (count == 0 && cases > 0) {
+    warnings.push_back(std::to_string(cases) + " case(s) without variables are not written");
+  }
+  return true;
 }
 
 }  // namespace korvel

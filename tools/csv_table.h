@@ -3,19 +3,43 @@
 //
 // CSV text follows RFC 4180: fields separated by commas, a field in double quotes may hold
 // commas, line ends and doubled quotes. Lines end with LF, CR LF or CR; an empty line is
-// skipped. The first line holds the column headings, which are made into variable names.
+// skipped. The first line holds the column headings, which are made into variable names; a
+// text without any line is a table of no columns. Tables are read one row at a time, so the
+// size of a table costs no memory.
 //
-// Exports: CsvTable, parse_csv, csv_line, ColumnName, make_variable_name, name_field,
-// export_number, import_table, import_csv_file, export_data_file.
+// Exports: CsvReader, CsvTable, parse_csv, csv_line, ColumnName, make_variable_name,
+// name_field, export_number, import_csv_file, export_data_file.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace korvel {
+
+// Reads the records of CSV text from a stream, one at a time.
+class CsvReader {
+ public:
+  explicit CsvReader(std::istream& in);
+  // The fields of the next record, and the line it starts on. False at the end of the text,
+  // or with a message naming the line when a quote is not closed or characters follow a
+  // closing quote. A UTF-8 byte order mark at the start is dropped.
+  bool next(std::vector<std::string>& fields, int& first_line, std::string& error);
+
+ private:
+  int get();
+  int peek();
+  void skip_byte_order_mark();
+  void end_line(int ch);
+  bool quoted(std::string& field);
+
+  std::istream& in_;
+  std::string pending_;  // bytes taken while looking for a byte order mark
+  int line_ = 0;         // the current line; 0 before the first record
+};
 
 struct CsvTable {
   std::vector<std::string> header;             // the fields of the heading line
@@ -24,8 +48,7 @@ struct CsvTable {
 };
 
 // Parses CSV text into table; false with a message naming the line when a quote is not
-// closed, characters follow a closing quote, a row's width differs from the heading line's,
-// or the text holds no line at all. A UTF-8 byte order mark at the start is dropped.
+// closed, characters follow a closing quote, or a row's width differs from the heading line's.
 bool parse_csv(std::string_view text, CsvTable& table, std::string& error);
 
 // One CSV line ending in "\n": the fields joined by commas, a field quoted when it holds a
@@ -53,27 +76,26 @@ std::string name_field(const ColumnName& column, bool is_string);
 // to the same value in the file's precision (1 single, 2 double); integers have no point.
 std::string export_number(double value, std::int16_t precision);
 
-// Writes table as a data file at target (precision 1 or 2): format marker, end of comments,
-// header, names and one case per row. A column is a string variable when its heading ends in
-// "$" or a cell holds something other than a number, an empty cell or "."; empty cells and
-// "." are missing numbers. Strings longer than 12 characters are cut (one warning per
-// column). False with a message, and target untouched, on a heading that makes no name, two
-// headings making the same name, more than 50 columns, a number out of range or a file that
-// cannot be written.
-bool import_table(const CsvTable& table, std::int16_t precision,
-                  const std::filesystem::path& target, std::vector<std::string>& warnings,
-                  std::string& error);
-
-// Reads a CSV file and imports it as above.
+// Reads a CSV file in two passes (the column types, then the cases) and writes it as a data
+// file at target (precision 1 or 2): format marker, end of comments, header, names and one
+// case per row. A column is a string variable when its heading ends in "$" or a cell holds
+// something other than a number, an empty cell or "."; empty cells and "." are missing
+// numbers. Warnings, one per column: strings longer than 12 characters were cut; numbers
+// equal to the missing-value code after rounding read back as missing. False with a message,
+// and target untouched, on a heading that makes no name, two headings making the same name,
+// more than 50 columns, a malformed or ragged table, a number out of range or a file that
+// cannot be read or written.
 bool import_csv_file(const std::filesystem::path& source, const std::filesystem::path& target,
                      std::int16_t precision, std::vector<std::string>& warnings,
                      std::string& error);
 
 // Writes the data file source as CSV at target: a heading line of names (NAME$ for a string
 // variable), then one line per case, missing values as empty cells and strings without their
-// trailing blanks. False with a message, and target untouched, when source is not a readable
-// data file, is damaged, or target cannot be written.
+// trailing blanks. NaN and infinities are written as missing values, with a warning per
+// column; a file of no variables gives an empty table. False with a message, and target
+// untouched, when source is not a readable data file, is damaged (the message names the
+// case), or target cannot be written.
 bool export_data_file(const std::filesystem::path& source, const std::filesystem::path& target,
-                      std::string& error);
+                      std::vector<std::string>& warnings, std::string& error);
 
 }  // namespace korvel

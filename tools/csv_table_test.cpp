@@ -7,6 +7,7 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,13 @@ TEST(ParseCsv, ReadsFieldsLinesAndQuotes) {
       {"blanks kept", "A, B \n 1 ,x\n", {"A", " B "}, {{" 1 ", "x"}}},
       {"byte order mark dropped", "\xEF\xBB\xBFID\n7\n", {"ID"}, {{"7"}}},
       {"heading only", "A,B\n", {"A", "B"}, {}},
+      {"a lone byte that only begins a byte order mark",
+       "\xEF,B\n1,2\n",
+       {"\xEF", "B"},
+       {{"1", "2"}}},
+      // No line at all is a table of no columns.
+      {"empty text", "", {}, {}},
+      {"only line ends", "\n\r\n\n", {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,8 +79,6 @@ TEST(ParseCsv, RefusesMalformedText) {
       {"text after a closing quote", "A\n\"x\"y\n", "line 2: characters follow a closing quote"},
       {"row too wide", "A,B\n1,2\n1,2,3\n", "line 3: the line has 3 fields, the heading line 2"},
       {"row too narrow", "A,B\n1\n", "line 2: the line has 1 fields, the heading line 2"},
-      {"empty text", "", "the file holds no heading line"},
-      {"only line ends", "\n\r\n\n", "the file holds no heading line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -214,7 +220,7 @@ TEST_F(CsvFileTest, ImportThenExportGivesSameTable) {
     EXPECT_EQ(values.numeric[2], MISSING);
     EXPECT_EQ(values.strings[3], "12          ");
 
-    ASSERT_TRUE(export_data_file(file("T.PRX"), file("out.csv"), error)) << error;
+    ASSERT_TRUE(export_data_file(file("T.PRX"), file("out.csv"), warnings, error)) << error;
     EXPECT_EQ(read_text(file("out.csv")), table);
     EXPECT_EQ(folder_size(), 3u);
   }
@@ -226,7 +232,7 @@ TEST_F(CsvFileTest, LongStringsAreCutWithWarning) {
   std::string error;
   ASSERT_TRUE(import_csv_file(file("in.csv"), file("T.PRX"), 2, warnings, error)) << error;
   EXPECT_EQ(warnings, std::vector<std::string>{"column NAME$: 2 value(s) cut to 12 characters"});
-  ASSERT_TRUE(export_data_file(file("T.PRX"), file("out.csv"), error)) << error;
+  ASSERT_TRUE(export_data_file(file("T.PRX"), file("out.csv"), warnings, error)) << error;
   EXPECT_EQ(read_text(file("out.csv")), "NAME$,N\nabcdefghijkl,1\nshort,2\nqrstuvwxyz01,3\n");
 }
 
@@ -287,23 +293,88 @@ TEST_F(CsvFileTest, ExportRefusesBadDataFiles) {
       {"no such file", "", "cannot open "},
       {"not a data file", "ID,X\n1,2\n", "not a data file"},
       {"header cut short", head.substr(0, 12), "not a readable data file"},
-      {"damaged after a case", head + one + "\xC0", "damaged at byte 33 (bad length byte)"},
+      {"damaged after a case", head + one + "\xC0", "damaged at byte 33 (bad length byte), case 2"},
+      // A length byte damaged into the end mark, with cases still after it.
+      {"end mark before the last case", head + one + "\x82" + one.substr(1),
+       "damaged at byte 33 (bytes follow the end mark), case 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(file("IN.PRX"));
     if (!c.bytes.empty()) write_text(file("IN.PRX"), c.bytes);
     write_text(file("out.csv"), "old");
+    std::vector<std::string> warnings;
     std::string error;
-    EXPECT_FALSE(export_data_file(file("IN.PRX"), file("out.csv"), error));
+    EXPECT_FALSE(export_data_file(file("IN.PRX"), file("out.csv"), warnings, error));
     EXPECT_NE(error.find(c.error_start), std::string::npos) << error;
     EXPECT_EQ(read_text(file("out.csv")), "old");
   }
   // The same file cut at a record boundary (never closed) is exported whole.
   write_text(file("IN.PRX"), head + one + one);
+  std::vector<std::string> warnings;
   std::string error;
-  ASSERT_TRUE(export_data_file(file("IN.PRX"), file("out.csv"), error)) << error;
+  ASSERT_TRUE(export_data_file(file("IN.PRX"), file("out.csv"), warnings, error)) << error;
   EXPECT_EQ(read_text(file("out.csv")), "X\n1\n1\n");
+}
+
+// Values a CSV number cannot carry, or that the data file cannot keep, are converted with a
+// warning; a file of no variables makes a table that imports back.
+TEST_F(CsvFileTest, ValuesThatChangeOnTheWayAreWarnedAbout) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  testing::write_data_file(file("ODD.PRX"), {"A", "B"}, {{nan, 1.0}, {inf, -inf}, {2.0, 3.0}});
+  std::vector<std::string> warnings;
+  std::string error;
+  ASSERT_TRUE(export_data_file(file("ODD.PRX"), file("odd.csv"), warnings, error)) << error;
+  EXPECT_EQ(read_text(file("odd.csv")), "A,B\n,1\n,\n2,3\n");
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "column A: 2 value(s) not finite (NaN or infinite) written as missing",
+                          "column B: 1 value(s) not finite (NaN or infinite) written as missing"}));
+  // The round trip keeps the columns numeric.
+  warnings.clear();
+  ASSERT_TRUE(import_csv_file(file("odd.csv"), file("BACK.PRX"), 2, warnings, error)) << error;
+  EXPECT_TRUE(warnings.empty());
+  RecordReader reader;
+  ASSERT_TRUE(reader.open(file("BACK.PRX")));
+  DataFileHeader header;
+  ASSERT_EQ(read_file_header(reader, header), HeaderStatus::Ok);
+  EXPECT_EQ(header.numeric_count, 2);
+
+  // Numbers that become the missing-value code once stored.
+  struct Case {
+    const char* text;
+    std::int16_t precision;
+    std::size_t warnings;
+  } cases[] = {
+      {"A\n-1e36\n5\n", 2, 1},
+      {"A\n-9.99999999e35\n", 1, 1},
+      {"A\n-9.99999999e35\n", 2, 0},
+      {"A\n-1e35\n", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    write_text(file("m.csv"), c.text);
+    warnings.clear();
+    ASSERT_TRUE(import_csv_file(file("m.csv"), file("M.PRX"), c.precision, warnings, error));
+    ASSERT_EQ(warnings.size(), c.warnings);
+    if (c.warnings > 0) {
+      EXPECT_EQ(warnings[0],
+                "column A: 1 value(s) became the missing-value code -1.0E36 by "
+                "rounding and read back as missing");
+    }
+  }
+
+  // No variables: an empty table, which imports back as a file of no variables.
+  // 4B | 06 (0, 1, 2) 06 | 00 00 | 00 00 | 82 : two empty cases
+  write_text(file("NONE.PRX"), std::string("\x4B\x06\0\0\x01\0\x02\0\x06\0\0\0\0\x82", 14));
+  warnings.clear();
+  ASSERT_TRUE(export_data_file(file("NONE.PRX"), file("none.csv"), warnings, error)) << error;
+  EXPECT_EQ(read_text(file("none.csv")), "");
+  EXPECT_EQ(warnings, std::vector<std::string>{"2 case(s) without variables are not written"});
+  ASSERT_TRUE(import_csv_file(file("none.csv"), file("NONE2.PRX"), 2, warnings, error)) << error;
+  ASSERT_TRUE(reader.open(file("NONE2.PRX")));
+  ASSERT_EQ(read_file_header(reader, header), HeaderStatus::Ok);
+  EXPECT_EQ(header.variable_count, 0);
 }
 
 }  // namespace

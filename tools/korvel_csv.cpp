@@ -5,12 +5,16 @@
 //
 // Exit status: 0 done, 1 bad input or a file that cannot be read or written (the output file
 // is then left as it was), 2 a command line that cannot be understood.
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "csv_table.h"
+#include "io/file_replacement.h"
 
 namespace {
 
@@ -33,8 +37,17 @@ constexpr const char* HELP =
     "\n"
     "export  writes a data file as a CSV table: a heading line of names (NAME$ for a\n"
     "        string variable), then one line per case, missing values as empty cells.\n"
+    "        NaN and infinities are written as empty cells too, with a warning.\n"
     "\n"
     "The output file is replaced only when the whole conversion succeeds.\n";
+
+// An interrupt leaves no temporary file behind; the program then ends as the signal would
+// have ended it.
+extern "C" void on_signal(int signal) {
+  korvel::remove_temporary_files();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
 
 int usage_error() {
   std::fputs(USAGE, stderr);
@@ -44,6 +57,12 @@ int usage_error() {
 int fail(const std::string& message) {
   std::fprintf(stderr, "korvel-csv: %s\n", message.c_str());
   return 1;
+}
+
+void print_warnings(const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) {
+    std::fprintf(stderr, "korvel-csv: warning: %s\n", warning.c_str());
+  }
 }
 
 int run_import(const std::vector<std::string_view>& arguments) {
@@ -62,9 +81,7 @@ int run_import(const std::vector<std::string_view>& arguments) {
   std::vector<std::string> warnings;
   std::string error;
   bool ok = korvel::import_csv_file(files[0], files[1], single ? 1 : 2, warnings, error);
-  for (const std::string& warning : warnings) {
-    std::fprintf(stderr, "korvel-csv: warning: %s\n", warning.c_str());
-  }
+  print_warnings(warnings);
   return ok ? 0 : fail(error);
 }
 
@@ -73,13 +90,17 @@ int run_export(const std::vector<std::string_view>& arguments) {
   for (std::string_view argument : arguments) {
     if (argument.starts_with("-") && argument.size() > 1) return usage_error();
   }
+  std::vector<std::string> warnings;
   std::string error;
-  return korvel::export_data_file(arguments[0], arguments[1], error) ? 0 : fail(error);
+  bool ok = korvel::export_data_file(arguments[0], arguments[1], warnings, error);
+  print_warnings(warnings);
+  return ok ? 0 : fail(error);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, on_signal);
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   if (arguments.empty()) return usage_error();
   std::string_view command = arguments.front();

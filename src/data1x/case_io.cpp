@@ -160,6 +160,7 @@ HeaderStatus read_file_header(RecordReader& file, DataFileHeader& header) {
   if (header.variable_count > MAX_VARIABLES) return HeaderStatus::TooManyVariables;
   if (header.file_precision != 1 && header.file_precision != 2) return HeaderStatus::Unreadable;
   if (!read_names(file, header)) return HeaderStatus::Unreadable;
+  header.records_before_cases = file.records_read();
   return HeaderStatus::Ok;
 }
 

@@ -32,6 +32,7 @@ struct DataFileHeader {
   std::vector<std::string> names;   // variable_count fields of NAME_LENGTH characters
   std::int16_t numeric_count = 0;
   std::int16_t string_count = 0;
+  std::uint64_t records_before_cases = 0;  // set by read_file_header: the first case's record
 
   // A "$" in position 9 of its name field marks a string variable (index counts from 0).
   bool is_string(int variable) const;

@@ -3,8 +3,10 @@
 #include "data1x/command_loop.h"
 
 #include "corr1x/correlation_matrix.h"
+#include "data1x/after_command.h"
 #include "data1x/data_commands.h"
 #include "data1x/file_naming.h"
+#include "data1x/interrupts.h"
 #include "data1x/loop_commands.h"
 #include "data1x/messages.h"
 #include "data1x/report_output.h"
@@ -17,6 +19,7 @@
 #include "graph1x/histogram.h"
 #include "graph1x/scatter_plot.h"
 #include "graph1x/stem_and_leaf.h"
+#include "mglh1x/estimate_command.h"
 #include "npar1x/friedman_test.h"
 #include "npar1x/ks_test.h"
 #include "npar1x/sign_test.h"
@@ -24,7 +27,6 @@
 #include "series1x/series_copy.h"
 #include "sort/rank_variables.h"
 #include "sort/sort_cases.h"
-#include "mglh1x/estimate_command.h"
 #include "stats1x/descriptive_statistics.h"
 #include "stats1x/t_test.h"
 #include "tables1x/cross_tabulation.h"
@@ -202,6 +204,8 @@ void reset_run_state(Session& session) {
 }
 
 void end_of_command(Session& session) {
+  // The report is on the disk before the program waits for the user.
+  flush_reports(session);
   const RunState& run = session.run;
   if (run.demo_mode) {
     press_enter(session);
@@ -210,25 +214,40 @@ void end_of_command(Session& session) {
   } else if (run.menu_mode && run.screen_cleared) {
     press_enter(session);
   }
+  // Ctrl-C at the pause after a command typed at the keyboard only ends the pause; while a
+  // command file runs it abandons the file when its next line is read.
+  if (run.command_source == Channel::Keyboard) take_keyboard_interrupt();
 }
 
 void command_loop(Session& session) {
   show_banner_menu(session);
   reset_run_state(session);
-  while (!session.quit) loop_step(session);
+  while (!session.quit) {
+    loop_step(session);
+    after_command(session);
+  }
 }
 
 int run_program(Session& session) {
   startup_tables(session);
   if (!read_definition_file(session)) return 1;
   command_loop(session);
-  finish_run(session);
-  // The program stops here, which closes every file still open.
+  // A run ended by SIGTERM or SIGHUP did not finish: no end-of-job listing, and the emphasis
+  // the terminal may have been left in is switched off.
+  if (end_requested()) {
+    set_highlight(session, 2);
+    console_write(session, "\n");
+  } else {
+    finish_run(session);
+    flush_reports(session);
+  }
+  // The program stops here, which closes every file still open; a SAVE file that no procedure
+  // finished is removed.
   close_data_channel(session.input_data);
   close_data_channel(session.save);
   close_output_file(session);
   close_printer(session);
-  return 0;
+  return end_requested() ? 128 + end_signal() : 0;
 }
 
 }  // namespace korvel

@@ -65,6 +65,16 @@ void use_command(Session& session) {
   if (!session.run.error_flag && session.run.input_data_file == Channel::InputData) {
     list_variables(session);
   }
+  // A file refused by the listing is not assigned: procedures then find no data to read
+  // (error 6) instead of working on what the refused file left behind.
+  if (session.run.error_flag && session.run.input_data_file == Channel::InputData) {
+    close_data_channel(session.input_data);
+    session.run.input_data_file = Channel::None;
+    session.file_header = DataFileHeader();
+    session.run.variable_count = 0;
+    session.run.numeric_count = 0;
+    session.run.string_count = 0;
+  }
 }
 
 void list_variables(Session& session) {
@@ -134,8 +144,13 @@ void text_copy_command(Session& session) {
                             run.exponent_for_small));
     }
   }
-  // A copy the system could not write completely (a full disk) is reported, not kept quiet.
-  if (!text.close()) raise_error(session, Error::IncorrectFileAssignment);
+  // A copy cut short by an error or an interruption is not kept: the file it would have
+  // replaced stays. One the system could not write completely (a full disk) is reported.
+  if (session.run.error_flag) {
+    text.abandon();
+  } else if (!text.close()) {
+    raise_error(session, Error::IncorrectFileAssignment);
+  }
   session.run.put_text_file = Channel::None;
 }
 

@@ -248,7 +248,7 @@ bool open_channel(Session& s, Channel channel, FileMode mode, const fs::path& pa
     case Channel::OutputFile:
       return s.output_file.writer.open(path);
     case Channel::Scratch2:
-      return s.text_copy.writer.open(path);
+      return s.text_copy.writer.open_replacing(path);
     default:
       return false;
   }
@@ -272,13 +272,7 @@ const fs::path& installed_folder() {
 
 void close_data_channel(DataChannel& channel) {
   channel.reader.close();
-  if (channel.writer.is_open()) {
-    if (channel.header_written) {
-      channel.writer.close_keep();
-    } else {
-      channel.writer.close_delete();
-    }
-  }
+  channel.writer.close_delete();
   channel.header_written = false;
 }
 

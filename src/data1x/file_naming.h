@@ -36,8 +36,8 @@ void open_named_file(Session& session, Channel& result, Channel channel, FileMod
 std::optional<std::filesystem::path> find_companion_file(const Session& session,
                                                          std::string_view name);
 
-// Closes a data channel. A SAVE file that no procedure has begun to fill is discarded, so that
-// the file it would have replaced stays as it was.
+// Closes a data channel. A SAVE file that no procedure has finished (procedures finish theirs
+// with close_keep) is discarded, so that the file it would have replaced stays as it was.
 void close_data_channel(DataChannel& channel);
 
 // Closes the report file and the printer (sending a print job when the printer is a command).

@@ -78,6 +78,8 @@ std::string_view message_template(Error number) {
       return " (' YOU CANNOT WRITE TO A FILE YOU ARE READING FROM.')";
     case Error::NoDataLeft:
       return " (' NO DATA LEFT IN FILE AFTER DELETION OF MISSING VALUES.')";
+    case Error::Interrupted:
+      return " (' INTERRUPTED.  THE COMMAND WAS STOPPED.')";
     default:
       return {};
   }
@@ -100,6 +102,11 @@ void print_message(Session& session, Error number, int argument) {
     items.integer(argument);
   }
   console_template(session, tmpl, items);
+  // A damaged record is named by its case, so that the user can find it.
+  if (number == Error::EmptyFile && argument > 0) {
+    console_template(session, " (' THE DATA FILE IS DAMAGED AT CASE',I6,'.')",
+                     TemplateItems().integer(argument));
+  }
 }
 
 // True while the menu screen is shown: menu mode, the editor not active, the screen not cleared

@@ -43,6 +43,7 @@ enum class Error : std::int16_t {
   CommandsBelowWindow = 41,
   WritingFileBeingRead = 42,
   NoDataLeft = 43,
+  Interrupted = 44,  // Ctrl-C, SIGTERM or SIGHUP stopped the work under way
 };
 
 // Prints the message of `number` (argument is the case number of error 12) and recovers.

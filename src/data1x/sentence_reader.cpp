@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data1x/interrupts.h"
 #include "data1x/messages.h"
 #include "data1x/session.h"
 #include "data3x/screen_control.h"
@@ -184,6 +185,8 @@ std::int16_t read_integer(Session& session, bool report, std::string_view word) 
 InputResult read_input_line(Session& session) {
   SentenceState& s = session.sentence;
   RunState& run = session.run;
+  // Ctrl-C abandons a running command file as an error does; input returns to the keyboard.
+  if (run.command_source == Channel::CommandFile) take_interrupt(session);
   if (run.command_source == Channel::Keyboard) {
     if (run.menu_mode && !s.editor_active) {
       clear_message_rows(session, 2);
@@ -191,6 +194,7 @@ InputResult read_input_line(Session& session) {
     }
     if (!s.window_mode) console_template(session, " (2H >\\)");
     const auto typed = keyboard_line(session);
+    take_keyboard_interrupt();  // Ctrl-C at the prompt has discarded the line typed
     if (!typed) {
       s.input_ended = true;
       s.line.fill(' ');

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data1x/case_io.h"
+#include "data1x/channel_reader.h"
 #include "data1x/run_state.h"
 #include "data1x/terminal.h"
 #include "data1x/text_file.h"
@@ -60,7 +61,8 @@ struct TextChannel {
 
 // A channel that carries a data file.
 struct DataChannel {
-  RecordReader reader;
+  explicit DataChannel(Session& session) : reader(session) {}
+  ChannelReader reader;
   RecordWriter writer;
   std::filesystem::path path;
   bool header_written = false;  // a procedure has begun filling a SAVE file
@@ -86,8 +88,8 @@ struct Session {
   TextChannel output_file;
   TextChannel printer;
   TextChannel text_copy;  // scratch 2 as the text file of the text copy
-  DataChannel input_data;
-  DataChannel save;
+  DataChannel input_data{*this};
+  DataChannel save{*this};
 
   // The variables of the file in use (the name block) and the current case.
   DataFileHeader file_header;

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "data1x/interrupts.h"
 #include "data1x/text_file.h"
 
 namespace korvel {
@@ -123,12 +125,27 @@ void StdioTerminal::write(std::string_view bytes) {
 }
 
 std::optional<std::string> StdioTerminal::read_line() {
+  // Once SIGTERM or SIGHUP has arrived, nothing more is read: the run is ending.
+  if (end_requested()) return std::nullopt;
   std::string line;
   int c = 0;
   bool any = false;
-  while ((c = std::fgetc(in_)) != EOF && c != '\n') {
-    any = true;
-    if (line.size() < MAX_LINE_BYTES) line += static_cast<char>(c);
+  while ((c = std::fgetc(in_)) != '\n') {
+    if (c != EOF) {
+      any = true;
+      if (line.size() < MAX_LINE_BYTES) line += static_cast<char>(c);
+      continue;
+    }
+    if (!std::ferror(in_) || errno != EINTR) break;
+    // A signal ended the wait. SIGTERM or SIGHUP: the keyboard has ended. Ctrl-C: the line
+    // typed so far is discarded and an empty line given; the request stays for the reader of
+    // the line to use (a new prompt, or a command file abandoned after a pause).
+    std::clearerr(in_);
+    if (end_requested()) return std::nullopt;
+    if (interrupt_pending()) {
+      write("\n");
+      return std::string();
+    }
   }
   if (c == EOF && !any) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();

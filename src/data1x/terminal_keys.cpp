@@ -1,7 +1,7 @@
 // Single key presses at a real terminal: the terminal is put into non-canonical mode without
 // echo for one press, the bytes of the press are gathered (an escape sequence arrives as one
 // burst; a lone Escape is one byte with nothing after it) and translated into the program's
-// letters, and the terminal's mode is restored.
+// letters, and the terminal's mode is restored. Ctrl-C answers as Escape does.
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <string>
 
+#include "data1x/interrupts.h"
 #include "data1x/key_translation.h"
 #include "data1x/terminal.h"
 
@@ -26,7 +27,9 @@ std::string read_press(int fd) {
   ssize_t got = 0;
   do {
     got = ::read(fd, buffer.data(), 1);
-  } while (got < 0 && errno == EINTR);
+  } while (got < 0 && errno == EINTR && !interrupt_pending() && !end_requested());
+  // Ctrl-C answers as Escape does; SIGTERM or SIGHUP ends the keyboard.
+  if (got < 0 && !end_requested() && take_keyboard_interrupt()) return std::string(1, '\x1b');
   if (got <= 0) return {};
   std::string press(buffer.data(), 1);
   if (press[0] != '\x1b') return press;

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 extern char** environ;
 
 namespace korvel {
@@ -44,6 +46,14 @@ bool TextWriter::open(const std::filesystem::path& path, bool append) {
   return file_ != nullptr;
 }
 
+bool TextWriter::open_replacing(const std::filesystem::path& path) {
+  close();
+  failed_ = false;
+  if (!replacement_.begin(path)) return false;
+  path_ = path;
+  return true;
+}
+
 bool TextWriter::open_pipe(const char* command) {
   close();
   failed_ = false;
@@ -69,17 +79,50 @@ bool TextWriter::open_pipe(const char* command) {
 }
 
 void TextWriter::write(std::string_view text) {
-  if (file_ == nullptr || text.empty()) return;
+  if (text.empty()) return;
+  if (replacement_.is_open()) {
+    // Handed on in large pieces: no system call per line.
+    pending_ += text;
+    if (pending_.size() >= 64 * 1024) flush();
+    return;
+  }
+  if (file_ == nullptr) return;
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
 }
 
+bool TextWriter::flush() {
+  if (replacement_.is_open()) {
+    if (!pending_.empty() && !replacement_.write(pending_)) failed_ = true;
+    pending_.clear();
+  } else if (file_ != nullptr && std::fflush(file_) != 0) {
+    failed_ = true;
+  }
+  return !failed_;
+}
+
+void TextWriter::abandon() {
+  pending_.clear();
+  replacement_.abandon();
+  close();
+}
+
 bool TextWriter::close() {
+  if (replacement_.is_open()) {
+    if (!flush()) {
+      replacement_.abandon();
+    } else if (!replacement_.commit()) {
+      failed_ = true;
+    }
+    path_.clear();
+    return !failed_;
+  }
   if (file_ == nullptr) return !failed_;
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
   if (child_ > 0) {
     int status = 0;
-    waitpid(child_, &status, 0);
+    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed_ = true;
     child_ = -1;
   }

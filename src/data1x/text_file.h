@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/file_replacement.h"
+
 namespace korvel {
 
 // The longest line kept from the keyboard or a text file, in bytes: the 999 columns of the
@@ -37,7 +39,8 @@ class TextReader {
   std::filesystem::path path_;
 };
 
-// Writes a text file, or feeds a printing command through a pipe.
+// Writes a text file, or replaces one whole (FileReplacement), or feeds a printing command
+// through a pipe.
 class TextWriter {
  public:
   TextWriter() = default;
@@ -47,17 +50,25 @@ class TextWriter {
 
   // Creates (or truncates) the file; append keeps what it holds.
   bool open(const std::filesystem::path& path, bool append = false);
+  // Begins replacing the file: what is written reaches it only when close succeeds.
+  bool open_replacing(const std::filesystem::path& path);
   // Starts `command` (found on PATH, run without a shell) with its standard input as this file.
   bool open_pipe(const char* command);
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_ != nullptr || replacement_.is_open(); }
   void write(std::string_view text);
-  // False when any write or the close failed.
+  // Sends what is buffered on to the file; false when any write so far failed.
+  bool flush();
+  // False when any write or the close failed (a replaced file is then left as it was).
   bool close();
+  // Closes without completing a replacement: the file replaced is left as it was.
+  void abandon();
   const std::filesystem::path& path() const { return path_; }
 
  private:
   std::FILE* file_ = nullptr;
-  int child_ = -1;  // process id of the printing command
+  FileReplacement replacement_;  // open instead of file_ while a file is replaced
+  std::string pending_;          // text not yet handed to the replacement
+  int child_ = -1;               // process id of the printing command
   bool failed_ = false;
   std::filesystem::path path_;
 };

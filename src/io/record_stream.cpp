@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -28,18 +27,6 @@ ssize_t read_some(int fd, std::uint8_t* into, std::size_t count) {
     ssize_t got = ::read(fd, into, count);
     if (got >= 0 || errno != EINTR) return got;
   }
-}
-
-// Writes all count bytes, retrying after signals and short writes; false on any error.
-bool write_all(int fd, const std::uint8_t* from, std::size_t count) {
-  while (count > 0) {
-    ssize_t put = ::write(fd, from, count);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    from += put;
-    count -= static_cast<std::size_t>(put);
-  }
-  return true;
 }
 
 }  // namespace
@@ -84,6 +71,7 @@ bool RecordReader::is_open() const {
 void RecordReader::rewind() {
   if (!is_open()) return;
   stuck_ = RecordStatus::Ok;
+  records_read_ = 0;
   failure_offset_ = 0;
   failure_reason_ = "";
   read_failed_ = false;
@@ -121,6 +109,7 @@ void RecordReader::reset_position() {
   data_offset_ = 0;
   read_failed_ = false;
   stuck_ = RecordStatus::Ok;
+  records_read_ = 0;
   failure_offset_ = 0;
   failure_reason_ = "";
 }
@@ -180,7 +169,14 @@ RecordStatus RecordReader::next_piece(std::span<const std::uint8_t>& piece, bool
                  : stop(RecordStatus::Malformed, "the file ends inside a record");
   }
   std::uint8_t length_byte = data_[position_];
-  if (length_byte == FILE_END) return stop(RecordStatus::EndOfFile, "");
+  if (length_byte == FILE_END) {
+    // The end mark ends the cases only where a record would start and only as the last byte:
+    // a damaged length byte that happens to read 0x82 must not end the cases quietly.
+    if (!first) return stop(RecordStatus::Malformed, "the end mark cuts a record short");
+    if (ensure(2)) return stop(RecordStatus::Malformed, "bytes follow the end mark");
+    if (read_failed_) return stop(RecordStatus::Malformed, "the file cannot be read");
+    return stop(RecordStatus::EndOfFile, "");
+  }
   if (length_byte > FILE_END) return stop(RecordStatus::Malformed, "bad length byte");
   last = length_byte != CONTINUED;
   std::size_t count = last ? length_byte : PIECE;
@@ -205,6 +201,7 @@ RecordStatus RecordReader::read_record(std::vector<std::uint8_t>& bytes) {
     }
     bytes.insert(bytes.end(), piece.begin(), piece.end());
   }
+  ++records_read_;
   return RecordStatus::Ok;
 }
 
@@ -223,6 +220,7 @@ RecordStatus RecordReader::read_record(std::span<std::uint8_t> wanted) {
     length += take;
   }
   if (length < wanted.size()) return stop_at(start, "the record is shorter than its values");
+  ++records_read_;
   return RecordStatus::Ok;
 }
 
@@ -235,21 +233,7 @@ RecordWriter::~RecordWriter() {
 
 bool RecordWriter::create(const std::filesystem::path& path) {
   close_delete();
-  // The temporary name is unique within the process by the counter and across processes by
-  // the process id; O_EXCL guards against a stray file of a killed run holding the same name.
-  static std::atomic<unsigned> counter{0};
-  std::string stem = path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-";
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    temporary_ = path;
-    temporary_.replace_filename(stem + std::to_string(counter++));
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0 && errno != EEXIST) break;
-  }
-  if (fd_ < 0) {
-    temporary_.clear();
-    return false;
-  }
-  target_ = path;
+  if (!file_.begin(path)) return false;
   buffer_.resize(BUFFER_SIZE);
   used_ = 0;
   failed_ = false;
@@ -258,11 +242,14 @@ bool RecordWriter::create(const std::filesystem::path& path) {
 }
 
 bool RecordWriter::is_open() const {
-  return fd_ >= 0;
+  return file_.is_open();
 }
 
 bool RecordWriter::flush() {
-  if (!failed_ && used_ > 0 && !write_all(fd_, buffer_.data(), used_)) failed_ = true;
+  if (!failed_ && used_ > 0 &&
+      !file_.write(std::as_bytes(std::span<const std::uint8_t>(buffer_.data(), used_)))) {
+    failed_ = true;
+  }
   used_ = 0;
   return !failed_;
 }
@@ -277,7 +264,7 @@ void RecordWriter::put_block(std::uint8_t length_byte, const std::uint8_t* data,
 }
 
 bool RecordWriter::write_record(std::span<const std::uint8_t> bytes) {
-  if (fd_ < 0 || failed_) return false;
+  if (!file_.is_open() || failed_) return false;
   const std::uint8_t* data = bytes.data();
   std::size_t left = bytes.size();
   while (left > PIECE) {
@@ -290,32 +277,29 @@ bool RecordWriter::write_record(std::span<const std::uint8_t> bytes) {
 }
 
 bool RecordWriter::close_keep() {
-  if (fd_ < 0) return false;
+  if (!file_.is_open()) return false;
   if (used_ == buffer_.size()) flush();
   buffer_[used_++] = FILE_END;
   bool ok = flush();
-  ok = (::close(fd_) == 0) && ok;
-  fd_ = -1;
-  if (ok) ok = ::rename(temporary_.c_str(), target_.c_str()) == 0;
-  if (!ok) ::unlink(temporary_.c_str());
-  temporary_.clear();
+  if (ok) {
+    ok = file_.commit();
+  } else {
+    file_.abandon();
+  }
   buffer_.clear();
   buffer_.shrink_to_fit();
   return ok;
 }
 
 void RecordWriter::close_delete() {
-  if (fd_ < 0) return;
-  ::close(fd_);
-  fd_ = -1;
-  ::unlink(temporary_.c_str());
-  temporary_.clear();
+  if (!file_.is_open()) return;
+  file_.abandon();
   buffer_.clear();
   buffer_.shrink_to_fit();
 }
 
 const std::filesystem::path& RecordWriter::path() const {
-  return target_;
+  return file_.target();
 }
 
 }  // namespace korvel

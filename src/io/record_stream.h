@@ -23,13 +23,17 @@
 #include <string_view>
 #include <vector>
 
+#include "io/file_replacement.h"
+
 namespace korvel {
 
 enum class RecordStatus {
   Ok,
-  EndOfFile,  // the 0x82 mark, or the physical end of a file that was never closed
-  Malformed,  // a length byte above 0x82, a block or record cut short, a record shorter than
-              // wanted, or a failure of the operating system while reading
+  EndOfFile,  // the 0x82 mark at the physical end of the file, or the physical end of a file
+              // that was never closed, met where a record would start
+  Malformed,  // a length byte above 0x82, a block or record cut short (by the physical end or
+              // by an 0x82 mark), bytes after the 0x82 mark, a record shorter than wanted, or
+              // a failure of the operating system while reading
 };
 
 // Sequential reader of the records of an existing data file.
@@ -59,6 +63,10 @@ class RecordReader {
   // Malformed: the reader stops there as for any damage. Allocates nothing.
   RecordStatus read_record(std::span<std::uint8_t> wanted);
   void close();
+  // Ok until a read has stopped; then the status every later read returns until a rewind.
+  RecordStatus status() const { return stuck_; }
+  // Records read whole since the file was opened or rewound.
+  std::uint64_t records_read() const { return records_read_; }
   // Byte offset and reason of the last Malformed result, for tests and diagnostics; 0 and ""
   // when none was met since the file was opened or rewound.
   std::uint64_t failure_offset() const;
@@ -82,12 +90,14 @@ class RecordReader {
   std::uint64_t data_offset_ = 0;       // file offset of data_[0]
   bool read_failed_ = false;            // the last refill met a read error, not the end
   RecordStatus stuck_ = RecordStatus::Ok;
+  std::uint64_t records_read_ = 0;
   std::uint64_t failure_offset_ = 0;
   const char* failure_reason_ = "";
 };
 
-// Writer of a new data file. The file is written beside the target under a temporary name and
-// renamed over the target only by close_keep, so an interrupted run leaves the old file whole.
+// Writer of a new data file. The file replaces its target through a FileReplacement: written
+// beside it under a temporary name and renamed over it only by close_keep, so an interrupted
+// run leaves the old file whole.
 class RecordWriter {
  public:
   RecordWriter() = default;
@@ -95,13 +105,13 @@ class RecordWriter {
   RecordWriter& operator=(const RecordWriter&) = delete;
   ~RecordWriter();  // an open writer is closed with delete
 
-  // Creates the temporary file and writes 0x4B; false when it cannot be created.
+  // Begins replacing the file at path and writes 0x4B; false when that cannot be begun.
   bool create(const std::filesystem::path& path);
   bool is_open() const;
   // Appends one logical record; false after a write failure (the failure sticks).
   bool write_record(std::span<const std::uint8_t> bytes);
-  // Writes 0x82, flushes, closes and renames the temporary file over the target; false when any
-  // write failed (the target is then left untouched and the temporary file removed).
+  // Writes 0x82 and commits the replacement; false when any write failed (the target is then
+  // left untouched and the temporary file removed).
   bool close_keep();
   // Removes the temporary file; the target is left untouched.
   void close_delete();
@@ -113,9 +123,7 @@ class RecordWriter {
   void put_block(std::uint8_t length_byte, const std::uint8_t* data, std::size_t count);
   bool flush();
 
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
-  int fd_ = -1;
+  FileReplacement file_;
   std::vector<std::uint8_t> buffer_;
   std::size_t used_ = 0;
   bool failed_ = false;

@@ -209,12 +209,19 @@ TEST_F(RecordStreamTest, DamagedFramingIsReported) {
        true,
        {S::Malformed},
        131},
-      // 4B | 81 <128> 81 | 82 : the end mark inside a record ends the file
+      // 4B | 81 <128> 81 | 82 : the end mark cuts the record short
       {"end mark inside a record",
        concat({{0x4B}, full_block(pattern(128)), {0x82}}),
        true,
-       {S::EndOfFile},
-       0},
+       {S::Malformed},
+       131},
+      // 4B | 01 05 01 | 82 08 ... : a length byte damaged into the end mark, the cases after it
+      // still in the file
+      {"bytes after the end mark",
+       {0x4B, 0x01, 0x05, 0x01, 0x82, 0x01, 0x06, 0x01, 0x82},
+       true,
+       {S::Ok, S::Malformed},
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data1x/after_command.h"
 #include "data1x/messages.h"
 #include "data1x/number_format.h"
 #include "data1x/sentence_reader.h"
@@ -291,15 +292,19 @@ void save_group(Session& session, SaveFile& save, const Request& request,
   write_case(session.save.writer, save.header, save.values, true);
 }
 
-// Closes the SAVE file, keeping what was written, and releases it. A command that ran to its
-// end says so on the screen; a failed write raises error 4 instead.
+// Closes the SAVE file and releases it. A command that ran to its end keeps what was written
+// and says so on the screen (a failed write raises error 4 instead); one stopped by an error
+// keeps nothing, and the file the SAVE would have replaced stays as it was.
 void end_save(Session& session, bool completed) {
+  if (!completed) {
+    discard_unfinished_save(session);
+    return;
+  }
   DataChannel& save = session.save;
   const bool kept = save.writer.close_keep();
   save.header_written = false;
   session.run.save_pending = false;
   session.run.save_data_file = Channel::None;
-  if (!completed) return;
   if (kept) {
     console_template(session, " (/' STATISTICS HAVE BEEN SAVED')");
   } else {
@@ -370,14 +375,15 @@ int compare_by_values(const DataFileHeader& header, const VariableList& by,
 // Reads cases into the group's sums until a case starts a new BY group (it is kept pending) or
 // the file ends; total counts the observations. The BY comparison comes before the weight, so a
 // skipped case can end a group, and a case met while the group has no observation only sets
-// the group's BY values. Returns false after error 11.
+// the group's BY values. Returns false after an error (11, or one raised by the case reader).
 bool accumulate_group(Session& session, const DataFileHeader& header, const Request& request,
                       GroupState& state, CaseValues& values, std::span<Accumulator> sums,
                       std::int32_t& total) {
   while (true) {
     if (!state.case_pending && !read_case(session.input_data.reader, header, values)) {
+      // The end of the cases, or an interruption or a damaged record (raised as an error).
       state.end_of_file = true;
-      return true;
+      return !session.run.error_flag;
     }
     state.case_pending = false;
     if (request.grouped()) {

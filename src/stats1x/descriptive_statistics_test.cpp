@@ -282,12 +282,12 @@ TEST_F(StatisticsSession, UnsortedByVariableStopsBeforeTheGroupIsPrinted) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "                 H$    = B           "),
             lines.end());
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "   N OF CASES                1"), 1);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), " ERROR: ONE OF YOUR BY-GROUP VARIABLES IS NOT SORTED.");
-  // The SAVE file keeps the groups finished before the error and is released: the next
-  // command only prints.
-  DataFileHeader header;
-  EXPECT_EQ(saved_cases("S.PRX", header), (std::vector<std::vector<double>>{{1.0}}));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], " ERROR: ONE OF YOUR BY-GROUP VARIABLES IS NOT SORTED.");
+  // The SAVE file the command did not finish is discarded, and the user is told; the SAVE is
+  // released, so the next command only prints.
+  EXPECT_EQ(lines.back(), " NOTHING HAS BEEN SAVED.");
+  EXPECT_FALSE(std::filesystem::exists(runner_.folder().path() / "S.PRX"));
 }
 
 TEST_F(StatisticsSession, SaveHoldsTheLastNamedStatisticOfEveryGroup) {

@@ -265,6 +265,7 @@ void paired_samples(Session& session, const DataFileHeader& header, const Reques
     const int count = replication_count(session, values);
     for (int r = 0; r < count; ++r) add_pairs(request, values, pairs);
   }
+  if (session.run.error_flag) return;  // interrupted, or a damaged record
   for (std::size_t i = 1; i < nv; ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       const auto& first = header.names[static_cast<std::size_t>(request.tests.numbers[j] - 1)];
@@ -359,6 +360,7 @@ void independent_samples(Session& session, const DataFileHeader& header, const R
       if (!add_to_group(session, header, request, values, groups, sums)) return;
     }
   }
+  if (session.run.error_flag) return;  // interrupted, or a damaged record
   const auto& grouping_name = header.names[static_cast<std::size_t>(request.grouping - 1)];
   for (std::size_t i = 0; i < nv; ++i) {
     const auto& name = header.names[static_cast<std::size_t>(request.tests.numbers[i] - 1)];

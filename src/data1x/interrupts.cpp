@@ -1,0 +1,77 @@
+// The signal handlers, their flags, and the interruption raised as an error.
+//
+// Exports: the functions declared in interrupts.h.
+#include "data1x/interrupts.h"
+
+#include <unistd.h>
+
+#include <csignal>
+
+#include "data1x/messages.h"
+#include "data1x/session.h"
+#include "io/file_replacement.h"
+
+namespace korvel {
+namespace {
+
+volatile std::sig_atomic_t interrupt_flag = 0;  // Ctrl-C not yet used up
+volatile std::sig_atomic_t end_flag = 0;        // the number of SIGTERM or SIGHUP, 0 before
+
+extern "C" void on_signal(int signal) {
+  if (signal != SIGINT && end_flag != 0) {
+    // Asked twice to end: nothing more is waited for.
+    remove_temporary_files();
+    ::_exit(128 + signal);
+  }
+  request_stop(signal);
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a read at the keyboard returns at once
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+void request_stop(int signal) {
+  if (signal == SIGINT) {
+    interrupt_flag = 1;
+  } else {
+    end_flag = signal;
+  }
+}
+
+bool take_interrupt(Session& session) {
+  if (interrupt_flag == 0 && end_flag == 0) return false;
+  interrupt_flag = 0;
+  raise_error(session, Error::Interrupted);
+  return true;
+}
+
+bool end_requested() {
+  return end_flag != 0;
+}
+
+int end_signal() {
+  return end_flag;
+}
+
+bool interrupt_pending() {
+  return interrupt_flag != 0;
+}
+
+bool take_keyboard_interrupt() {
+  const bool pending = interrupt_flag != 0;
+  interrupt_flag = 0;
+  return pending;
+}
+
+void clear_stop_requests() {
+  interrupt_flag = 0;
+  end_flag = 0;
+}
+
+}  // namespace korvel
