@@ -1,6 +1,9 @@
 // The loop's own commands on data files.
 #include "data1x/data_commands.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data1x/case_line.h"
 #include "data1x/command_loop.h"
 #include "data1x/file_naming.h"
@@ -142,6 +145,19 @@ void editor_command(Session& session) {
   command_not_available(session);
 }
 
+namespace {
+
+// The integer part of a lags value (after adding 1.0E-15) as the 16-bit count it is kept in:
+// a number beyond that range is cut to its end, which the series command then cuts back to the
+// length of the series; one that is not a number counts as no lags given.
+int lag_count(double lags) {
+  const double whole = std::trunc(lags + 1.0e-15);
+  if (!(whole == whole)) return 0;
+  return static_cast<int>(std::clamp(whole, -32768.0, 32767.0));
+}
+
+}  // namespace
+
 SeriesOptions read_series_options(Session& session) {
   SeriesOptions options;
   while (!line_exhausted(session)) {
@@ -152,7 +168,7 @@ SeriesOptions read_series_options(Session& session) {
       options.standardise = true;
     } else if (word.starts_with("LA")) {
       const double lags = read_number(session, 12, status);
-      if (status == 0) options.lags = static_cast<int>(lags + 1.0e-15);
+      if (status == 0) options.lags = lag_count(lags);
     } else if (word.starts_with("MI")) {
       const double limit = read_number(session, 12, status);
       if (status == 0) options.lower_limit = static_cast<float>(limit);
