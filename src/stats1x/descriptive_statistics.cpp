@@ -344,9 +344,11 @@ void add_value(Accumulator& a, double x, bool third, bool fourth) {
 
 // One observation of the case: every selected variable with a value.
 void observe(const Request& request, const CaseValues& values, std::span<Accumulator> sums) {
+  const bool third = request.third_moment();
+  const bool fourth = request.show[kKurtosis];
   for (std::size_t i = 0; i < sums.size(); ++i) {
     const double x = values.numeric[static_cast<std::size_t>(request.variables.numbers[i] - 1)];
-    if (!is_missing(x)) add_value(sums[i], x, request.third_moment(), request.show[kKurtosis]);
+    if (!is_missing(x)) add_value(sums[i], x, third, fourth);
   }
 }
 
@@ -388,10 +390,10 @@ int compare_by_values(const DataFileHeader& header, const VariableList& by,
 // skipped case can end a group, and a case met while the group has no observation only sets
 // the group's BY values. Returns false after error 11.
 bool accumulate_group(Session& session, const DataFileHeader& header, const Request& request,
-                      GroupState& state, CaseValues& values, std::span<Accumulator> sums,
-                      std::int64_t& total) {
+                      const CaseSelection& selection, GroupState& state, CaseValues& values,
+                      std::span<Accumulator> sums, std::int64_t& total) {
   while (true) {
-    if (!state.case_pending && !read_case(session.input_data.reader, header, values)) {
+    if (!state.case_pending && !read_selected(session.input_data.reader, selection, values)) {
       state.end_of_file = true;
       return true;
     }
@@ -524,11 +526,16 @@ void run_groups(Session& session, const DataFileHeader& header, const Request& r
   std::vector<Accumulator> sums(nv);
   std::vector<Results> results(nv);
   GroupState state;
+  // Only the selected variables, the BY variables and the weight are decoded from each case.
+  CaseSelection selection(header);
+  selection.add(request.variables.numbers);
+  selection.add(request.by.numbers);
+  selection.add(session.run.weight_variable);
   CaseValues values;
   do {
     std::fill(sums.begin(), sums.end(), Accumulator{});
     std::int64_t total = 0;  // up to 32000 per case: beyond any 32-bit count on a long file
-    if (!accumulate_group(session, header, request, state, values, sums, total)) {
+    if (!accumulate_group(session, header, request, selection, state, values, sums, total)) {
       if (save) end_save(session, false);
       return;
     }

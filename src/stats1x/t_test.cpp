@@ -140,6 +140,16 @@ bool read_sentence(Session& session, Request& request) {
 // ---------------------------------------------------------------------------------------------
 // Accumulation
 
+// The values decoded from each case: the test variables, the grouping variable and the weight.
+CaseSelection test_selection(const Session& session, const DataFileHeader& header,
+                             const Request& request) {
+  CaseSelection selection(header);
+  selection.add(request.tests.numbers);
+  selection.add(request.grouping);
+  selection.add(session.run.weight_variable);
+  return selection;
+}
+
 // Adds one value, as held, to a series.
 void add_value(RunningMoments& m, double held) {
   m.count += 1.0;
@@ -297,8 +307,9 @@ void print_paired_test(Session& session, const std::string& first, const std::st
 void paired_samples(Session& session, const DataFileHeader& header, const Request& request) {
   const auto nv = static_cast<std::size_t>(request.tests.count());
   std::vector<PairSeries> pairs(nv * (nv - 1) / 2);
+  const CaseSelection selection = test_selection(session, header, request);
   CaseValues values;
-  while (read_case(session.input_data.reader, header, values)) {
+  while (read_selected(session.input_data.reader, selection, values)) {
     const int count = replication_count(session, values);
     for (int r = 0; r < count; ++r) add_pairs(request, values, pairs);
   }
@@ -404,8 +415,9 @@ void independent_samples(Session& session, const DataFileHeader& header, const R
   std::vector<GroupedSeries> sums(nv);
   Groups groups;
   groups.strings = header.is_string(request.grouping - 1);
+  const CaseSelection selection = test_selection(session, header, request);
   CaseValues values;
-  while (read_case(session.input_data.reader, header, values)) {
+  while (read_selected(session.input_data.reader, selection, values)) {
     const int count = replication_count(session, values);
     for (int r = 0; r < count; ++r) {
       if (!add_to_group(session, header, request, values, groups, sums)) return;
