@@ -6,7 +6,9 @@ Reads a manifest of commands, one per line, tab-separated:
 and runs them in rounds: every round runs every command once, in manifest order, so that the
 commands of one job (KORVEL, then its peers) run back to back under the same load. Each run is
 started without a shell (posix_spawn), with standard output to /dev/null, and timed from spawn
-to exit; wait4 gives its user and system time and its peak memory.
+to exit; wait4 gives its user and system time. The peak memory of each command is measured
+once more after the rounds, under /usr/bin/time (a spawned child's own figure from wait4 can
+carry the parent's).
 
 A pair "SLOW:FAST" is reported as the median, over the rounds, of the ratio of the two
 commands' times in the same round: load that comes and goes moves both sides of a ratio
@@ -35,7 +37,7 @@ def read_manifest(path):
 
 
 def run_once(stdin_path, argv):
-    """Wall seconds, CPU seconds (user + system) and peak memory in KiB of one run."""
+    """Wall seconds and CPU seconds (user + system) of one run."""
     stdin_fd = os.open(stdin_path if stdin_path != "-" else os.devnull, os.O_RDONLY)
     null_fd = os.open(os.devnull, os.O_WRONLY)
     try:
@@ -53,7 +55,19 @@ def run_once(stdin_path, argv):
         os.close(null_fd)
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"paired_runs: {' '.join(argv)} failed (status {status})")
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+    return wall, usage.ru_utime + usage.ru_stime
+
+
+def peak_memory(stdin_path, argv):
+    """Peak resident memory in KiB of one run, from /usr/bin/time; 0 when it is not installed."""
+    if not os.path.exists("/usr/bin/time"):
+        return 0
+    report = "paired_runs_peak.txt"
+    run_once(stdin_path, ["/usr/bin/time", "-f", "%M", "-o", report] + argv)
+    with open(report) as f:
+        value = f.read().split()[-1]
+    os.remove(report)
+    return int(value)
 
 
 def main():
@@ -64,17 +78,21 @@ def main():
     names = [name for name, _, _ in commands]
     wall = {name: [] for name in names}
     cpu = {name: [] for name in names}
-    peak = {name: 0 for name in names}
     for r in range(warmup + rounds):
         for name, stdin_path, argv in commands:
             for pattern in clean:
                 for path in glob.glob(pattern):
                     os.remove(path)
-            w, c, m = run_once(stdin_path, argv)
+            w, c = run_once(stdin_path, argv)
             if r >= warmup:
                 wall[name].append(w)
                 cpu[name].append(c)
-                peak[name] = max(peak[name], m)
+    peak = {}
+    for name, stdin_path, argv in commands:
+        for pattern in clean:
+            for path in glob.glob(pattern):
+                os.remove(path)
+        peak[name] = peak_memory(stdin_path, argv)
 
     print(f"{'command':24} {'median ms':>10} {'cpu ms':>8} {'peak KiB':>9}")
     for name in names:

@@ -1,7 +1,7 @@
 # Jobs of the foundation: the text copy, descriptive statistics and t-tests.
 job use-put 'USE BENCH
 PU OUT' \
-  "SAVE TRANSLATE OUTFILE='OUTP.csv' /TYPE=CSV /REPLACE /FIELDNAMES." \
+  "SAVE TRANSLATE /OUTFILE='OUTP.csv' /TYPE=CSV /REPLACE /FIELDNAMES." \
   'write.csv(x, "OUTR.csv", row.names = FALSE)'
 job statistics 'USE BENCH
 ST X1 X2 X3 X4 X5 X6 X7 X8 X9 X10 / MEAN SD MI MA SK KU' \
