@@ -329,9 +329,11 @@ void shift_sums(Accumulator& a, int shift) {
 void add_value(Accumulator& a, double x, bool third, bool fourth) {
   if (x < a.minimum) a.minimum = x;
   if (x > a.maximum) a.maximum = x;
-  int shift = 0;
-  const double held = a.scale.hold(x, shift);
-  if (shift != 0) shift_sums(a, shift);
+  double held = 0.0;
+  if (!a.scale.holds(x, held)) {
+    const int shift = a.scale.rescale(x, held);
+    if (shift != 0) shift_sums(a, shift);
+  }
   a.n += 1.0;
   const double r = 1.0 / a.n;
   const double d = held - a.mean;

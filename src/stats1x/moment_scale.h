@@ -9,7 +9,7 @@
 // without the scale; a raise moves the sums by exact powers of two and only drops what lies
 // below 2^-1022 of the new scale, which no printed digit can show.
 //
-// Exports: MomentScale.
+// Exports: MomentScale, shift_sum.
 #pragma once
 
 #include <cmath>
@@ -23,36 +23,46 @@ class MomentScale {
   static constexpr double kReach = 0x1p64;
   static constexpr int kLowestExponent = -1000;
 
-  // x as held, for a value x that is not missing. shift is set to the binary places by which
-  // the sums held so far must move down (sum of k-th powers times 2^(-k shift)); 0 but for the
-  // first nonzero value of the series and for a raise. A value that is not finite never moves
-  // the scale: it carries its infinity into the sums.
-  double hold(double x, int& shift) {
-    const double held = x * down_;
-    shift = 0;
-    if (std::fabs(held) <= kReach && (set_ || x == 0.0)) return held;
-    if (!std::isfinite(x)) return held;
+  // True, with held = x as held, when the scale holds x as it stands: the path of nearly every
+  // value. Until the first nonzero value the factor is infinite, so that value (and a zero,
+  // which gives no number) comes out false and goes to rescale.
+  bool holds(double x, double& held) const {
+    held = x * down_;
+    return std::fabs(held) <= kReach;
+  }
+
+  // For a value x that holds() refused: fixes the scale at the first nonzero finite value, or
+  // raises it for a finite value beyond kReach, and sets held. Returns the binary places by
+  // which the sums held so far must move down (sum of k-th powers times 2^(-k shift)): 0 but
+  // for a raise. A zero before the scale is fixed is held as 0; a value that is not finite
+  // never moves the scale and carries its infinity into the sums.
+  int rescale(double x, double& held) {
+    if (x == 0.0 || !std::isfinite(x)) {
+      held = x == 0.0 ? 0.0 : x * down_;
+      return 0;
+    }
     int exponent = 0;
     std::frexp(x, &exponent);
     // A subnormal first value keeps 2^-exponent within range.
     exponent = exponent < kLowestExponent ? kLowestExponent : exponent;
-    shift = set_ ? exponent - exponent_ : 0;
+    const int shift = fixed() ? exponent - exponent_ : 0;
     exponent_ = exponent;
     down_ = std::ldexp(1.0, -exponent);
-    set_ = true;
-    return x * down_;
+    held = x * down_;
+    return shift;
   }
 
   // A statistic of the k-th power of the values (k = 1 for the mean and the standard
   // deviation, 2 for the variance) brought back from the held scale.
   double scaled_back(double held, int power) const {
-    return set_ ? std::ldexp(held, power * exponent_) : held;
+    return fixed() ? std::ldexp(held, power * exponent_) : held;
   }
 
  private:
-  double down_ = 1.0;  // 2^-exponent_
+  bool fixed() const { return !std::isinf(down_); }
+
+  double down_ = HUGE_VAL;  // 2^-exponent_; infinite until a nonzero value fixes the scale
   int exponent_ = 0;
-  bool set_ = false;  // a nonzero finite value has fixed the exponent
 };
 
 // Moves a held sum of k-th powers down by shift binary places (see MomentScale::hold).

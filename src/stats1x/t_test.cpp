@@ -185,9 +185,11 @@ void add_pairs(const Request& request, const CaseValues& values, std::vector<Pai
       const double xj = test_value(request, values, j);
       if (is_missing(xj)) continue;
       PairSeries& pair = pairs[pair_index(i, j)];
-      int shift = 0;
-      const double held = pair.scale.hold(xj - xi, shift);
-      if (shift != 0) shift_moments(pair.moments, shift);
+      double held = 0.0;
+      if (!pair.scale.holds(xj - xi, held)) {
+        const int shift = pair.scale.rescale(xj - xi, held);
+        if (shift != 0) shift_moments(pair.moments, shift);
+      }
       add_value(pair.moments, held);
     }
   }
@@ -243,10 +245,12 @@ bool add_to_group(Session& session, const DataFileHeader& header, const Request&
     const double x = test_value(request, values, i);
     if (is_missing(x)) continue;
     GroupedSeries& series = sums[i];
-    int shift = 0;
-    const double held = series.scale.hold(x, shift);
-    if (shift != 0) {
-      for (RunningMoments& m : series.moments) shift_moments(m, shift);
+    double held = 0.0;
+    if (!series.scale.holds(x, held)) {
+      const int shift = series.scale.rescale(x, held);
+      if (shift != 0) {
+        for (RunningMoments& m : series.moments) shift_moments(m, shift);
+      }
     }
     add_value(series.moments[static_cast<std::size_t>(k)], held);
   }
