@@ -6,6 +6,7 @@
 // (declared in case_io.h).
 #include "data1x/case_io.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -36,10 +37,15 @@ void put_int16(std::uint8_t* p, std::int16_t value) {
   p[1] = static_cast<std::uint8_t>(bits >> 8);
 }
 
+// A real stored little-endian at p: one whole copy on a little-endian machine.
 template <typename Real, typename Bits>
 Real get_real(const std::uint8_t* p) {
   Bits bits = 0;
-  for (std::size_t i = sizeof(Bits); i-- > 0;) bits = static_cast<Bits>((bits << 8) | p[i]);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&bits, p, sizeof(Bits));
+  } else {
+    for (std::size_t i = sizeof(Bits); i-- > 0;) bits = static_cast<Bits>((bits << 8) | p[i]);
+  }
   return std::bit_cast<Real>(bits);
 }
 
@@ -187,6 +193,64 @@ bool read_case(RecordReader& file, const DataFileHeader& header, CaseValues& val
       values.numeric[k] = get_numeric(next_numeric, header);
       next_numeric += width;
     }
+  }
+  return true;
+}
+
+CaseSelection::CaseSelection(const DataFileHeader& header) {
+  count_ = static_cast<std::size_t>(std::max<int>(header.variable_count, 0));
+  usable_ = count_ <= MAX_VARIABLES && header.names.size() >= count_ && header.numeric_count >= 0 &&
+            header.string_count >= 0;
+  if (!usable_) return;
+  single_ = header.file_precision == 1;
+  const std::size_t width = real_size(header);
+  std::size_t next_numeric = 0;
+  std::size_t next_string = static_cast<std::size_t>(header.numeric_count) * width;
+  offsets_.resize(count_);
+  is_string_.resize(count_);
+  chosen_.assign(count_, false);
+  // Record order: the numeric values, then the strings, each in variable order.
+  for (std::size_t k = 0; k < count_; ++k) {
+    is_string_[k] = header.is_string(static_cast<int>(k));
+    std::size_t& next = is_string_[k] ? next_string : next_numeric;
+    offsets_[k] = next;
+    next += is_string_[k] ? STRING_LENGTH : width;
+  }
+  record_size_ = next_string;
+}
+
+void CaseSelection::add(int variable) {
+  if (variable < 1 || static_cast<std::size_t>(variable) > count_) return;
+  const auto k = static_cast<std::size_t>(variable - 1);
+  if (chosen_[k]) return;
+  chosen_[k] = true;
+  (is_string_[k] ? strings_ : numbers_).push_back({offsets_[k], k});
+}
+
+void CaseSelection::add(std::span<const std::int16_t> variables) {
+  for (const std::int16_t v : variables) add(v);
+}
+
+bool read_selected(RecordReader& file, const CaseSelection& selection, CaseValues& values) {
+  if (!selection.usable_) return false;
+  std::span<const std::uint8_t> record;
+  if (file.read_record_view(selection.record_size_, record) != RecordStatus::Ok) return false;
+  values.numeric.resize(selection.count_);
+  values.strings.resize(selection.count_);
+  if (selection.single_) {
+    for (const CaseSelection::Slot& slot : selection.numbers_) {
+      const float narrow = get_real<float, std::uint32_t>(record.data() + slot.offset);
+      // The 32-bit code widened would be -1.0000000409184788E36, not MISSING.
+      values.numeric[slot.variable] = narrow == MISSING32 ? MISSING : static_cast<double>(narrow);
+    }
+  } else {
+    for (const CaseSelection::Slot& slot : selection.numbers_) {
+      values.numeric[slot.variable] = get_real<double, std::uint64_t>(record.data() + slot.offset);
+    }
+  }
+  for (const CaseSelection::Slot& slot : selection.strings_) {
+    values.strings[slot.variable].assign(reinterpret_cast<const char*>(record.data() + slot.offset),
+                                         STRING_LENGTH);
   }
   return true;
 }

@@ -8,11 +8,13 @@
 // the string values (12 characters each). Missing values are stored as -1.0E36.
 //
 // Exports: MAX_VARIABLES, NAME_LENGTH, DataFileHeader, CaseValues, HeaderStatus,
-// read_file_header, read_case, write_case, write_format_marker, write_comment,
-// write_end_of_comments, write_header_and_names.
+// read_file_header, read_case, CaseSelection, read_selected, write_case, write_format_marker,
+// write_comment, write_end_of_comments, write_header_and_names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,39 @@ HeaderStatus read_file_header(RecordReader& file, DataFileHeader& header);
 // Reads the next case; false at the end of the cases, at the end of the file or on a record too
 // short for its values. MISSING values come back exactly as MISSING in either precision.
 bool read_case(RecordReader& file, const DataFileHeader& header, CaseValues& values);
+
+// The variables a procedure reads from every case and where their values lie in a case record,
+// so that read_selected decodes those values alone. Built once per pass from the file's header.
+class CaseSelection {
+ public:
+  explicit CaseSelection(const DataFileHeader& header);
+  // Chooses variable `variable` (numbered from 1); a number outside the file, or 0, is ignored,
+  // and a variable chosen twice is decoded once.
+  void add(int variable);
+  void add(std::span<const std::int16_t> variables);
+
+ private:
+  friend bool read_selected(RecordReader& file, const CaseSelection& selection, CaseValues& values);
+  struct Slot {
+    std::size_t offset;    // of the value in the record
+    std::size_t variable;  // index (from 0) in CaseValues
+  };
+  std::vector<std::size_t> offsets_;  // of each variable's value in the record
+  std::vector<bool> is_string_;       // by variable index
+  std::vector<bool> chosen_;          // by variable index
+  std::vector<Slot> numbers_;         // the chosen numeric variables
+  std::vector<Slot> strings_;         // the chosen string variables
+  std::size_t record_size_ = 0;       // bytes of the values of a whole case
+  std::size_t count_ = 0;             // variables in the file
+  bool single_ = false;               // 32-bit reals
+  bool usable_ = false;               // the header describes a readable file
+};
+
+// Reads the next case as read_case does (false at the end of the cases, at the end of the file
+// or on a record too short for its values) but decodes only the chosen variables, each value by
+// one whole copy, into values (sized to the file's variables; the other positions keep what
+// they held). MISSING values come back exactly as MISSING in either precision.
+bool read_selected(RecordReader& file, const CaseSelection& selection, CaseValues& values);
 
 // Writes one case record. A variable whose name has "?" in position 12 is left out, except in
 // the shortcut taken when check_all is false and every variable is numeric in a double file or

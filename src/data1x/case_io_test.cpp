@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <fstream>
@@ -552,18 +553,78 @@ TEST_F(CaseIoTest, ReadCaseFailsAgainAfterFailure) {
       {"case record too short", concat({head, one_case, {0x04, 0, 0, 0, 0, 0x04}, one_case})},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    write_bytes(file("F.PRX"), c.image);
+    for (const bool selected : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.what << (selected ? ", read_selected" : ""));
+      write_bytes(file("F.PRX"), c.image);
+      RecordReader reader;
+      ASSERT_TRUE(reader.open(file("F.PRX")));
+      DataFileHeader header;
+      ASSERT_EQ(read_file_header(reader, header), HeaderStatus::Ok);
+      CaseSelection selection(header);
+      selection.add(1);
+      CaseValues values;
+      const auto read = [&] {
+        return selected ? read_selected(reader, selection, values)
+                        : read_case(reader, header, values);
+      };
+      ASSERT_TRUE(read());
+      EXPECT_EQ(values.numeric[0], 1.0);
+      values.numeric[0] = 42.0;
+      for (int again = 0; again < 3; ++again) EXPECT_FALSE(read());
+      EXPECT_EQ(values.numeric[0], 42.0);  // a failed read leaves the values alone
+    }
+  }
+}
+
+// read_selected gives the chosen variables what read_case gives them, bit for bit, in either
+// precision and when the values run into a second block, and leaves the others alone.
+TEST_F(CaseIoTest, ReadSelectedDecodesOnlyTheChosenValues) {
+  std::vector<std::string> names = ABC_NAMES;
+  for (int k = 4; k <= 20; ++k) names.push_back(name_field("V" + std::to_string(k)));
+  std::vector<CaseValues> cases = {abc_case(1.0, "North", 2.0), abc_case(MISSING, "x", -0.25),
+                                   abc_case(1e30, "", MISSING)};
+  for (CaseValues& values : cases) {
+    for (int k = 4; k <= 20; ++k) values.numeric.push_back(k == 20 ? MISSING : k + 0.1);
+    values.strings.resize(names.size());
+  }
+  struct Case {
+    std::int16_t precision;
+    std::vector<std::int16_t> chosen;  // variable numbers
+  } choices[] = {
+      {2, {3, 2}},      // C and B$
+      {1, {3, 2}},      // the same in 32-bit reals
+      {2, {20, 1, 1}},  // V20 lies in the second block of the double record; A chosen twice
+      {1, {20, 4}},
+  };
+  for (const Case& c : choices) {
+    SCOPED_TRACE(::testing::Message() << "precision " << c.precision << ", first " << c.chosen[0]);
+    const DataFileHeader header = make_header(c.precision, names);
+    write_data_file(file("SEL.PRX"), header, cases);
+    RecordReader whole_reader;
     RecordReader reader;
-    ASSERT_TRUE(reader.open(file("F.PRX")));
-    DataFileHeader header;
-    ASSERT_EQ(read_file_header(reader, header), HeaderStatus::Ok);
-    CaseValues values;
-    ASSERT_TRUE(read_case(reader, header, values));
-    EXPECT_EQ(values.numeric[0], 1.0);
-    values.numeric[0] = 42.0;
-    for (int again = 0; again < 3; ++again) EXPECT_FALSE(read_case(reader, header, values));
-    EXPECT_EQ(values.numeric[0], 42.0);  // a failed read leaves the values alone
+    ASSERT_TRUE(whole_reader.open(file("SEL.PRX")));
+    ASSERT_TRUE(reader.open(file("SEL.PRX")));
+    DataFileHeader read;
+    ASSERT_EQ(read_file_header(whole_reader, read), HeaderStatus::Ok);
+    ASSERT_EQ(read_file_header(reader, read), HeaderStatus::Ok);
+    CaseSelection selection(read);
+    selection.add(c.chosen);
+    CaseValues whole;
+    CaseValues part;
+    part.numeric.assign(names.size(), 42.0);
+    part.strings.assign(names.size(), "untouched");
+    while (read_case(whole_reader, read, whole)) {
+      ASSERT_TRUE(read_selected(reader, selection, part));
+      for (std::size_t k = 0; k < names.size(); ++k) {
+        const bool chosen = std::find(c.chosen.begin(), c.chosen.end(), k + 1) != c.chosen.end();
+        if (read.is_string(static_cast<int>(k))) {
+          EXPECT_EQ(part.strings[k], chosen ? whole.strings[k] : "untouched") << k;
+        } else {
+          EXPECT_TRUE(same_bits(part.numeric[k], chosen ? whole.numeric[k] : 42.0)) << k;
+        }
+      }
+    }
+    EXPECT_FALSE(read_selected(reader, selection, part));
   }
 }
 
@@ -605,6 +666,13 @@ TEST_F(CaseIoTest, TruncatedAtEveryLength) {
       EXPECT_EQ(values.numeric[2], cases[read_count].numeric[2]);
       ++read_count;
     }
+    EXPECT_EQ(read_count, whole_cases);
+    // Reading the chosen values alone stops at the same case.
+    ASSERT_EQ(read_file_header(reader, read), HeaderStatus::Ok);
+    CaseSelection selection(read);
+    selection.add(3);
+    read_count = 0;
+    while (read_selected(reader, selection, values)) ++read_count;
     EXPECT_EQ(read_count, whole_cases);
   }
 }

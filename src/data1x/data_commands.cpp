@@ -42,13 +42,6 @@ bool read_input_header(Session& session) {
   return true;
 }
 
-// The integer part of a count typed as a number (after adding 1.0E-15), held within
-// -32000 ... 32000 so that no number converts out of range.
-int integer_part(double x) {
-  const double bounded = std::clamp(x + 1.0e-15, -32000.0, 32000.0);
-  return std::isnan(bounded) ? 0 : static_cast<int>(bounded);
-}
-
 // A plot limit rounded to a 32-bit real, held within the 32-bit range.
 float limit_value(double x) {
   const auto largest = static_cast<double>(std::numeric_limits<float>::max());
@@ -177,6 +170,19 @@ void editor_command(Session& session) {
   command_not_available(session);
 }
 
+namespace {
+
+// The integer part of a lags value (after adding 1.0E-15) as the 16-bit count it is kept in:
+// a number beyond that range is cut to its end, which the series command then cuts back to the
+// length of the series; one that is not a number counts as no lags given.
+int lag_count(double lags) {
+  const double whole = std::trunc(lags + 1.0e-15);
+  if (!(whole == whole)) return 0;
+  return static_cast<int>(std::clamp(whole, -32768.0, 32767.0));
+}
+
+}  // namespace
+
 SeriesOptions read_series_options(Session& session) {
   SeriesOptions options;
   while (!line_exhausted(session)) {
@@ -187,7 +193,7 @@ SeriesOptions read_series_options(Session& session) {
       options.standardise = true;
     } else if (word.starts_with("LA")) {
       const double lags = read_number(session, 12, status);
-      if (status == 0) options.lags = integer_part(lags);
+      if (status == 0) options.lags = lag_count(lags);
     } else if (word.starts_with("MI")) {
       const double limit = read_number(session, 12, status);
       if (status == 0) options.lower_limit = limit_value(limit);

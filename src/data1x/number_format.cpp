@@ -112,14 +112,24 @@ int leading_exponent(double a) {
   return e < 0 ? e - 1 : e;
 }
 
+// Below 10^-290 the powers of ten of the digit step (and half a unit of the last digit) fall out
+// of the normal range of a 64-bit real and the digits go wrong; such a value takes its digits
+// from a * 10^50, and its exponent is moved back by 50.
+constexpr int kLowestDigitExponent = -290;
+constexpr int kLift = 50;
+constexpr double kLiftFactor = 1.0e50;
+
 // Exponent form: " .dddddd" (width - 6 digits) then "E", the sign and two exponent digits.
 // A printed exponent of 100 or more does not fit its two positions and is shown as "**".
 void write_exponent(Field& field, double a) {
   const int w = field.width();
   field.put(2, '.');
+  const int lift = leading_exponent(a) < kLowestDigitExponent ? kLift : 0;
+  if (lift != 0) a *= kLiftFactor;
   a += 0.5 * power_of_ten(leading_exponent(a) - w + 7);
-  const int exponent = leading_exponent(a);
-  double p = power_of_ten(exponent);
+  const int lifted_exponent = leading_exponent(a);
+  double p = power_of_ten(lifted_exponent);
+  const int exponent = lifted_exponent - lift;
   for (int i = 3; i <= w - 4; ++i) {
     field.digit_step(i, a, p);
     p /= 10.0;

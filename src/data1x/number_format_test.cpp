@@ -67,6 +67,13 @@ TEST(FormatNumber, Fields) {
       {1.0e150, 12, 3, false, " .100000E+**"},
       {-1.0e-150, 12, 3, true, "-.100000E-**"},
       {-1.79e308, 13, -1, false, "-.1790000E+**"},
+      // Below 1.0E-290 the digits come from the value lifted by 10^50: the powers of ten of
+      // the digit step would leave the range of a 64-bit real (subnormal values included).
+      {1.234567e-291, 12, 3, true, " .123457E-**"},
+      {1.234567e-305, 12, 3, true, " .123457E-**"},
+      {-1.234567e-310, 12, 3, true, "-.123457E-**"},
+      {2.5e-320, 12, 3, true, " .249997E-**"},  // the subnormal nearest 2.5E-320
+      {4.9406564584124654e-324, 12, 3, true, " .494066E-**"},
       // Widths too small for the exponent form.
       {123456.0, 5, 2, false, "*****"},
       {1.0e300, 1, -1, false, "*"},

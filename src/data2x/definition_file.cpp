@@ -60,6 +60,8 @@ std::vector<int> read_codes(TextReader& file, int fields, int capacity) {
   return std::vector<int>(numbers.begin() + 1, numbers.begin() + 1 + count);
 }
 
+void read_terminal_lines(Session& session, TextReader& file);
+
 unsigned char code_byte(int code) {
   return static_cast<unsigned char>(std::clamp(code, 0, 255));
 }
@@ -140,10 +142,13 @@ bool read_definition_file(Session& session) {
   }
   for (std::size_t i = 0; i < second.size(); ++i)
     session.drawing.sets[i + 31] = code_byte(second[i]);
+  next_line(file);  // comment
+  // The definition file is read on the input-data channel, which loses its file.
+  close_data_channel(session.input_data);
+  read_terminal_lines(session, file);
   file.close();
 
   session.sentence = SentenceState();
-  if (!read_terminal_definition(session)) return false;
   if (!read_menu_file(session)) return false;
   show_banner(session);
   // The banner waits as every pause does: a command typed there is the first command line.
@@ -157,6 +162,14 @@ bool read_terminal_definition(Session& session) {
   TextReader file;
   if (!open_definition(session, file)) return false;
   for (int line = 1; line <= 7; ++line) next_line(file);
+  read_terminal_lines(session, file);
+  return true;
+}
+
+namespace {
+
+// The terminal sequences, from the line after the terminal comment (line 8) on.
+void read_terminal_lines(Session& session, TextReader& file) {
   TerminalDefinition def;
   const std::vector<int> column = read_integers(file, 25);
   const std::vector<int> row = read_integers(file, 25);
@@ -194,8 +207,9 @@ bool read_terminal_definition(Session& session) {
   fixed(24, def.emphasis_on_length);
   fixed(36, def.emphasis_off_length);
   session.terminal_definition = def;
-  return true;
 }
+
+}  // namespace
 
 bool send_definition_section(Session& session, bool flag) {
   close_data_channel(session.input_data);

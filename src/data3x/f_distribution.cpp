@@ -3,10 +3,11 @@
 //
 // Exports f_upper_tail (declared in data3x/probability.h).
 //
-// Guards, in order: m < 1 or n < 1 gives 1; f <= 0 gives 1; m + n > 20000 gives 1.0E-15;
-// f > 650000 gives 1.0E-15. Otherwise, with FA = f m rounded to a 32-bit real,
-// X = n / (n + FA) and Y = 1 - X (Y = 0 gives 1), the exact finite sums of the incomplete
-// beta function:
+// Guards, in order: m < 1 or n < 1 gives 1; f <= 0 gives 1; f > 650000 gives 1.0E-15 (many
+// degrees of freedom need no guard of their own: they go on to the regimes below, where either
+// the sum runs over the smaller even degrees or the normal approximation (d) holds). Otherwise,
+// with FA = f m rounded to a 32-bit real, X = n / (n + FA) and Y = 1 - X (Y = 0 gives 1), the exact
+// finite sums of the incomplete beta function:
 //   (a) m even, m <= 9999     X^(n/2) (1 + S), S a sum of m/2 - 1 terms in Y
 //   (b) n even, n <= 9999     1 - Y^(m/2) (1 + S), S a sum of n/2 - 1 terms in X
 //   (c) m + n <= 9999         both odd: 1 + 2 (SB - SA) / pi, SA and SB the trigonometric
@@ -36,7 +37,6 @@ constexpr double kH = 80.5904782547916;
 constexpr double kNegligible = 1.0E-15;
 // A sum this large has overflowed for practical purposes.
 constexpr double kOverflow = 1.0E35;
-constexpr int kMaxTotalDf = 20000;
 constexpr double kMaxF = 650000.0;
 // Largest degrees of freedom handled by the exact sums.
 constexpr int kMaxExactDf = 9999;
@@ -187,7 +187,6 @@ double large_df(const Beta& b) {
 double f_upper_tail(double f, std::int16_t m, std::int16_t n) {
   if (m < 1 || n < 1) return 1.0;
   if (f <= 0.0) return 1.0;
-  if (m + n > kMaxTotalDf) return kNegligible;
   if (f > kMaxF) return kNegligible;
 
   // f * m is rounded to a 32-bit real; X, Y and the series of (c) are formed from that value.

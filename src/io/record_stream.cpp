@@ -224,6 +224,35 @@ RecordStatus RecordReader::read_record(std::span<std::uint8_t> wanted) {
   return RecordStatus::Ok;
 }
 
+RecordStatus RecordReader::read_record_view(std::size_t wanted,
+                                            std::span<const std::uint8_t>& view) {
+  if (!is_open()) return RecordStatus::EndOfFile;
+  if (stuck_ != RecordStatus::Ok) return stuck_;
+  const std::uint64_t start = data_offset_ + position_;
+  std::span<const std::uint8_t> piece;
+  bool last = false;
+  RecordStatus status = next_piece(piece, last, true);
+  if (status != RecordStatus::Ok) return status;
+  if (piece.size() >= wanted && last) {
+    view = piece.first(wanted);
+    return RecordStatus::Ok;
+  }
+  // The values run into later blocks, or the rest of the record must be skipped: gather.
+  gathered_.resize(wanted);
+  std::size_t length = std::min(piece.size(), wanted);
+  if (length > 0) std::memcpy(gathered_.data(), piece.data(), length);
+  while (!last) {
+    status = next_piece(piece, last, false);
+    if (status != RecordStatus::Ok) return status;
+    const std::size_t take = std::min(piece.size(), wanted - length);
+    if (take > 0) std::memcpy(gathered_.data() + length, piece.data(), take);
+    length += take;
+  }
+  if (length < wanted) return stop_at(start, "the record is shorter than its values");
+  view = gathered_;
+  return RecordStatus::Ok;
+}
+
 // ---------------------------------------------------------------------------------------------
 // RecordWriter
 

@@ -62,6 +62,11 @@ class RecordReader {
   // rest of the record, continuation blocks included. A record shorter than wanted is
   // Malformed: the reader stops there as for any damage. Allocates nothing.
   RecordStatus read_record(std::span<std::uint8_t> wanted);
+  // As the overload above, but gives a view of the first `wanted` bytes instead of a copy: into
+  // the reader's buffer when they lie in the record's first block (a record of up to 128 bytes
+  // always does), else into a copy the reader keeps. The view is valid until the next read,
+  // rewind or close.
+  RecordStatus read_record_view(std::size_t wanted, std::span<const std::uint8_t>& view);
   void close();
   // Ok until a read has stopped; then the status every later read returns until a rewind.
   RecordStatus status() const { return stuck_; }
@@ -84,6 +89,7 @@ class RecordReader {
   int fd_ = -1;
   bool in_memory_ = false;
   std::vector<std::uint8_t> buffer_;    // file mode: BUFFER_SIZE bytes read ahead
+  std::vector<std::uint8_t> gathered_;  // a record of several blocks, for read_record_view
   const std::uint8_t* data_ = nullptr;  // buffer_.data(), or the caller's bytes in memory mode
   std::size_t position_ = 0;            // next unread byte of data_
   std::size_t end_ = 0;                 // bytes of data_ that hold file content

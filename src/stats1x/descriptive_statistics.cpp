@@ -7,8 +7,12 @@
 //   M3 += d ((n^2 - 1) d^2 / n^2 - 3 M2 / n)
 //   M4 += d (d ((n^3 - 1) d^2 / n^3 - 6 M2 / n^2) - 4 M3 / n)
 // each using the sums just updated, which keeps them exact central sums of the values so far
-// without a second pass and without the cancellation of raw power sums. Skewness and kurtosis
-// are the population moments m3 / m2^1.5 and m4 / m2^2 - 3 (m_k = M_k / n).
+// without a second pass and without the cancellation of raw power sums. One reciprocal r = 1/n
+// serves every central sum: (n^2 - 1) / n^2 = 1 - r^2 and (n^3 - 1) / n^3 = 1 - r^3; the mean
+// keeps its own division by n, which rounds once where d r would round twice. The values are held
+// scaled by a power of two (MomentScale) so that the powers of extreme deviations neither
+// overflow nor vanish. Skewness and kurtosis are the population moments m3 / m2^1.5 and
+// m4 / m2^2 - 3 (m_k = M_k / n).
 //
 // The cases may be split into BY groups (the file sorted by the BY variables); each group
 // prints its own table and writes one case to a pending SAVE file.
@@ -34,6 +38,7 @@
 #include "data1x/session.h"
 #include "data2x/startup_tables.h"
 #include "data3x/variable_list.h"
+#include "stats1x/moment_scale.h"
 
 namespace korvel {
 namespace {
@@ -48,7 +53,8 @@ constexpr int FIELD_WIDTH = 12;
 constexpr int OPTION_COUNT = 13;
 constexpr int BY_OPTION = 11;
 
-// The running sums of one selected variable within a group.
+// The running sums of one selected variable within a group. The mean and the central sums are
+// those of the values as the scale holds them.
 struct Accumulator {
   double n = 0.0;            // observations with a value (a real: weights replicate cases)
   double mean = 0.0;         // running mean of those values
@@ -57,6 +63,7 @@ struct Accumulator {
   double m4 = 0.0;           // of 4th powers of the deviations; kept only for kurtosis
   double minimum = 1.0e35;   // smallest value; 1.0E35 while none was seen
   double maximum = MISSING;  // largest value; MISSING (-1.0E36) while none was seen
+  MomentScale scale;         // the power of two the values are held by
 };
 
 // The statistics of one variable at the end of a group; MISSING where no value was seen.
@@ -184,7 +191,7 @@ int replication_count(const Session& session, const CaseValues& values) {
   const int w = session.run.weight_variable;
   if (w < 1 || static_cast<std::size_t>(w) > values.numeric.size()) return 1;
   const double weight = values.numeric[static_cast<std::size_t>(w - 1)];
-  // The negated test also skips a weight that is not a number.
+  // Written so that a weight that is not a number (from a foreign file) skips the case too.
   if (!(weight >= 1.0 && weight <= 32000.0)) return 0;
   return static_cast<int>(weight);
 }
@@ -315,27 +322,40 @@ void end_save(Session& session, bool completed) {
 // ---------------------------------------------------------------------------------------------
 // The cases
 
+// Moves the sums down by shift binary places when the scale of the values rises.
+void shift_sums(Accumulator& a, int shift) {
+  shift_sum(a.mean, 1, shift);
+  shift_sum(a.m2, 2, shift);
+  shift_sum(a.m3, 3, shift);
+  shift_sum(a.m4, 4, shift);
+}
+
 // One step of the updating formulas for one value.
 void add_value(Accumulator& a, double x, bool third, bool fourth) {
   if (x < a.minimum) a.minimum = x;
   if (x > a.maximum) a.maximum = x;
-  a.n += 1.0;
-  const double n = a.n;
-  const double d = x - a.mean;
-  a.mean += d / n;
-  a.m2 += (1.0 - 1.0 / n) * d * d;
-  if (third) a.m3 += d * ((n * n - 1.0) * d * d / (n * n) - 3.0 * a.m2 / n);
-  if (fourth) {
-    a.m4 +=
-        d * (d * ((n * n * n - 1.0) * d * d / (n * n * n) - 6.0 * a.m2 / (n * n)) - 4.0 * a.m3 / n);
+  double held = 0.0;
+  if (!a.scale.holds(x, held)) {
+    const int shift = a.scale.rescale(x, held);
+    if (shift != 0) shift_sums(a, shift);
   }
+  a.n += 1.0;
+  const double r = 1.0 / a.n;
+  const double d = held - a.mean;
+  const double d2 = d * d;
+  a.mean += d / a.n;
+  a.m2 += (1.0 - r) * d2;
+  if (third) a.m3 += d * ((1.0 - r * r) * d2 - 3.0 * a.m2 * r);
+  if (fourth) a.m4 += d * (d * ((1.0 - r * r * r) * d2 - 6.0 * a.m2 * (r * r)) - 4.0 * a.m3 * r);
 }
 
 // One observation of the case: every selected variable with a value.
 void observe(const Request& request, const CaseValues& values, std::span<Accumulator> sums) {
+  const bool third = request.third_moment();
+  const bool fourth = request.show[kKurtosis];
   for (std::size_t i = 0; i < sums.size(); ++i) {
     const double x = values.numeric[static_cast<std::size_t>(request.variables.numbers[i] - 1)];
-    if (x != MISSING) add_value(sums[i], x, request.third_moment(), request.show[kKurtosis]);
+    if (!is_missing(x)) add_value(sums[i], x, third, fourth);
   }
 }
 
@@ -377,10 +397,10 @@ int compare_by_values(const DataFileHeader& header, const VariableList& by,
 // skipped case can end a group, and a case met while the group has no observation only sets
 // the group's BY values. Returns false after an error (11, or one raised by the case reader).
 bool accumulate_group(Session& session, const DataFileHeader& header, const Request& request,
-                      GroupState& state, CaseValues& values, std::span<Accumulator> sums,
-                      std::int32_t& total) {
+                      const CaseSelection& selection, GroupState& state, CaseValues& values,
+                      std::span<Accumulator> sums, std::int64_t& total) {
   while (true) {
-    if (!state.case_pending && !read_case(session.input_data.reader, header, values)) {
+    if (!state.case_pending && !read_selected(session.input_data.reader, selection, values)) {
       // The end of the cases, or an interruption or a damaged record (raised as an error).
       state.end_of_file = true;
       return !session.run.error_flag;
@@ -410,7 +430,9 @@ bool accumulate_group(Session& session, const DataFileHeader& header, const Requ
 // ---------------------------------------------------------------------------------------------
 // The final step
 
-// The statistics of one variable from its sums at the end of a group.
+// The statistics of one variable from its sums at the end of a group. Each is computed on the
+// held scale and brought back by its power of two, the variance last (it alone can pass the
+// largest 64-bit real while the standard deviation does not).
 Results final_step(const Accumulator& a, const Request& request) {
   Results r;
   r.n = a.n;
@@ -418,17 +440,19 @@ Results final_step(const Accumulator& a, const Request& request) {
   r.minimum = a.minimum;
   r.maximum = a.maximum;
   r.range = a.maximum - a.minimum;
-  r.mean = a.mean;
-  r.sum = a.n * a.mean;
+  r.mean = a.scale.scaled_back(a.mean, 1);
+  r.sum = a.n * r.mean;
   r.variance = r.sd = r.se = r.skewness = r.kurtosis = 0.0;
   if (a.n == 1.0) return r;
   const double n = a.n;
   // The updates never make M2 negative; the guard keeps the roots below defined regardless.
   const double m2_sum = std::max(a.m2, 0.0);
   const double m2 = m2_sum / n;
-  r.variance = m2_sum / (n - 1.0);
-  r.sd = std::sqrt(r.variance);
-  r.se = r.sd / std::sqrt(n);
+  const double variance = m2_sum / (n - 1.0);
+  const double sd = std::sqrt(variance);
+  r.variance = a.scale.scaled_back(variance, 2);
+  r.sd = a.scale.scaled_back(sd, 1);
+  r.se = a.scale.scaled_back(sd / std::sqrt(n), 1);
   // Without spread both stay at their accumulated value, 0.
   r.skewness = a.m3;
   r.kurtosis = a.m4;
@@ -510,17 +534,23 @@ void run_groups(Session& session, const DataFileHeader& header, const Request& r
   std::vector<Accumulator> sums(nv);
   std::vector<Results> results(nv);
   GroupState state;
+  // Only the selected variables, the BY variables and the weight are decoded from each case.
+  CaseSelection selection(header);
+  selection.add(request.variables.numbers);
+  selection.add(request.by.numbers);
+  selection.add(session.run.weight_variable);
   CaseValues values;
   do {
     std::fill(sums.begin(), sums.end(), Accumulator{});
-    std::int32_t total = 0;
-    if (!accumulate_group(session, header, request, state, values, sums, total)) {
+    std::int64_t total = 0;  // up to 32000 per case: beyond any 32-bit count on a long file
+    if (!accumulate_group(session, header, request, selection, state, values, sums, total)) {
       if (save) end_save(session, false);
       return;
     }
     if (request.grouped() && total > 0) print_group_heading(session, header, request, state);
     for (std::size_t i = 0; i < nv; ++i) results[i] = final_step(sums[i], request);
-    report_template(session, " (/' TOTAL OBSERVATIONS:',I5)", TemplateItems().integer(total));
+    report_template(session, " (/' TOTAL OBSERVATIONS:',I5)",
+                    TemplateItems().real(static_cast<double>(total)));
     print_table(session, header, request, results);
     if (save) save_group(session, *save, request, results);
   } while (!state.end_of_file);

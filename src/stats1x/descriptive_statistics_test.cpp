@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -408,6 +409,54 @@ TEST_F(StatisticsSession, ShiftedDataKeepTheirAccuracy) {
     EXPECT_NEAR(saved[0][0], c.expected_a, c.tolerance);
     EXPECT_NEAR(saved[0][1], c.expected_b, c.tolerance);
   }
+}
+
+TEST_F(StatisticsSession, ExtremeValuesKeepTheirStatistics) {
+  // 1, 2, 3, 4 times a scale at either end of the range of a 64-bit real: mean 2.5, variance
+  // 5/3, skewness 0 and kurtosis -1.36 on the scale. Squared deviations of 1.0E155 overflow and
+  // those of 1.0E-300 vanish unless the updates are scaled.
+  struct Case {
+    double scale;
+    const char* sentence;
+    double expected;  // on the scale (power 1) or without it (skewness, kurtosis)
+    int power;        // of the scale in the statistic
+  } cases[] = {
+      {1.0e155, "ST A / ME", 2.5, 1},
+      {1.0e155, "ST A / SD", std::sqrt(5.0 / 3.0), 1},
+      {1.0e155, "ST A / SE", std::sqrt(5.0 / 12.0), 1},
+      {1.0e155, "ST A / KU", -1.36, 0},
+      {1.0e300, "ST A / SD", std::sqrt(5.0 / 3.0), 1},
+      {1.0e300, "ST A / KU", -1.36, 0},
+      {1.0e-300, "ST A / ME", 2.5, 1},
+      {1.0e-300, "ST A / SD", std::sqrt(5.0 / 3.0), 1},
+      {1.0e-300, "ST A / SE", std::sqrt(5.0 / 12.0), 1},
+      {1.0e-300, "ST A / KU", -1.36, 0},
+      {1.0e-300, "ST A / SK", 0.0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.scale << " " << c.sentence);
+    data({"A"}, {{1.0 * c.scale}, {2.0 * c.scale}, {3.0 * c.scale}, {4.0 * c.scale}});
+    remove("S.PRX");
+    run({"SAVE S", c.sentence});
+    DataFileHeader header;
+    const auto saved = saved_cases("S.PRX", header);
+    ASSERT_EQ(saved.size(), 1U);
+    const double want = c.expected * std::pow(c.scale, c.power);
+    EXPECT_NEAR(saved[0][0], want, 1e-12 * (want == 0.0 ? 1.0 : std::fabs(want)));
+  }
+}
+
+TEST_F(StatisticsSession, ValuesAndWeightsThatAreNotNumbers) {
+  // A value that is not a number (from a foreign file) is missing; a weight that is not a
+  // number skips its case. What remains is 1, 2, 3, 4, 10 in six observations.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  data({"A", "W"},
+       {{1.0, 1.0}, {nan, 1.0}, {2.0, 1.0}, {3.0, 1.0}, {99.0, nan}, {4.0, 1.0}, {10.0, 1.0}});
+  const Lines lines = report({"WE W", "ST A / ME SD"}, "ST A / ME SD");
+  EXPECT_TRUE(testing::has_lines(lines, {" TOTAL OBSERVATIONS:    6"}));
+  EXPECT_TRUE(
+      testing::has_lines(lines, {"   N OF CASES                5", "   MEAN                  4.000",
+                                 "   STANDARD DEV          3.536"}));
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 // formed by the first two values of the grouping variable. Every series keeps a count, a
 // running mean and a running sum of squared deviations, updated for each value x by
 //   n += 1;  f = 1 - 1/n (rounded to 32 bits);  d = x - mean;  mean += d / n;  ss += f d^2
-// The two-tailed probability of t on df degrees of freedom is the upper tail of F(1, df) at t^2.
+// The values are held scaled by a power of two (MomentScale), one scale for both groups of a
+// variable, so that squares of extreme deviations neither overflow nor vanish; t and the degrees
+// of freedom are formed on that scale. The two-tailed probability of t on df degrees of freedom
+// is the upper tail of F(1, df) at t^2.
 //
 // Exports: t_test_command (declared in t_test.h).
 #include "stats1x/t_test.h"
@@ -26,6 +29,7 @@
 #include "data3x/probability.h"
 #include "data3x/variable_list.h"
 #include "stats1x/descriptive_statistics.h"
+#include "stats1x/moment_scale.h"
 
 namespace korvel {
 namespace {
@@ -35,11 +39,24 @@ constexpr int WORK_REALS_32 = 1500;
 // Characters of every formatted value.
 constexpr int FIELD_WIDTH = 12;
 
-// The count, running mean and sum of squared deviations of one series of values.
+// The count, running mean and sum of squared deviations of one series of values, the last two
+// on the scale of the values as held.
 struct RunningMoments {
   double count = 0.0;  // values seen (a real: weights replicate cases)
   double mean = 0.0;   // their running mean
   double ss = 0.0;     // running sum of squared deviations from the mean
+};
+
+// The series of a paired test (the differences of one pair) and its scale.
+struct PairSeries {
+  MomentScale scale;
+  RunningMoments moments;
+};
+
+// The two series of a variable in an independent test, and their common scale.
+struct GroupedSeries {
+  MomentScale scale;
+  std::array<RunningMoments, 2> moments;
 };
 
 // A value of the grouping variable: a number, or the 12 characters of a string variable.
@@ -123,14 +140,30 @@ bool read_sentence(Session& session, Request& request) {
 // ---------------------------------------------------------------------------------------------
 // Accumulation
 
-// Adds one value to a series.
-void add_value(RunningMoments& m, double x) {
+// The values decoded from each case: the test variables, the grouping variable and the weight.
+CaseSelection test_selection(const Session& session, const DataFileHeader& header,
+                             const Request& request) {
+  CaseSelection selection(header);
+  selection.add(request.tests.numbers);
+  selection.add(request.grouping);
+  selection.add(session.run.weight_variable);
+  return selection;
+}
+
+// Adds one value, as held, to a series.
+void add_value(RunningMoments& m, double held) {
   m.count += 1.0;
   const double n = m.count;
   const auto f = static_cast<float>(1.0 - 1.0 / n);
-  const double d = x - m.mean;
+  const double d = held - m.mean;
   m.mean += d / n;
   m.ss += static_cast<double>(f) * d * d;
+}
+
+// Moves a series down by shift binary places when the scale of its values rises.
+void shift_moments(RunningMoments& m, int shift) {
+  shift_sum(m.mean, 1, shift);
+  shift_sum(m.ss, 2, shift);
 }
 
 double test_value(const Request& request, const CaseValues& values, std::size_t i) {
@@ -143,15 +176,21 @@ std::size_t pair_index(std::size_t i, std::size_t j) {
 }
 
 // One observation of the case in every pair where both values are present.
-void add_pairs(const Request& request, const CaseValues& values,
-               std::vector<RunningMoments>& pairs) {
+void add_pairs(const Request& request, const CaseValues& values, std::vector<PairSeries>& pairs) {
   const auto nv = static_cast<std::size_t>(request.tests.count());
   for (std::size_t i = 1; i < nv; ++i) {
     const double xi = test_value(request, values, i);
-    if (xi == MISSING) continue;
+    if (is_missing(xi)) continue;
     for (std::size_t j = 0; j < i; ++j) {
       const double xj = test_value(request, values, j);
-      if (xj != MISSING) add_value(pairs[pair_index(i, j)], xj - xi);
+      if (is_missing(xj)) continue;
+      PairSeries& pair = pairs[pair_index(i, j)];
+      double held = 0.0;
+      if (!pair.scale.holds(xj - xi, held)) {
+        const int shift = pair.scale.rescale(xj - xi, held);
+        if (shift != 0) shift_moments(pair.moments, shift);
+      }
+      add_value(pair.moments, held);
     }
   }
 }
@@ -183,19 +222,19 @@ int find_group(Groups& groups, const GroupValue& g) {
 // One observation of the case in its group, for every present test value; a case without one
 // is not looked at. Raises error 9 and returns false for a third grouping value.
 bool add_to_group(Session& session, const DataFileHeader& header, const Request& request,
-                  const CaseValues& values, Groups& groups,
-                  std::vector<std::array<RunningMoments, 2>>& sums) {
+                  const CaseValues& values, Groups& groups, std::vector<GroupedSeries>& sums) {
   const auto nv = static_cast<std::size_t>(request.tests.count());
   bool present = false;
   for (std::size_t i = 0; i < nv && !present; ++i)
-    present = test_value(request, values, i) != MISSING;
+    present = !is_missing(test_value(request, values, i));
   if (!present) return true;
   const auto v = static_cast<std::size_t>(request.grouping - 1);
   GroupValue g;
   if (header.is_string(request.grouping - 1)) {
     g.text = values.strings[v];
   } else {
-    g.number = values.numeric[v];
+    // A grouping value that is not a number is missing, and groups with the missing values.
+    g.number = is_missing(values.numeric[v]) ? MISSING : values.numeric[v];
   }
   const int k = find_group(groups, g);
   if (k < 0) {
@@ -204,7 +243,16 @@ bool add_to_group(Session& session, const DataFileHeader& header, const Request&
   }
   for (std::size_t i = 0; i < nv; ++i) {
     const double x = test_value(request, values, i);
-    if (x != MISSING) add_value(sums[i][static_cast<std::size_t>(k)], x);
+    if (is_missing(x)) continue;
+    GroupedSeries& series = sums[i];
+    double held = 0.0;
+    if (!series.scale.holds(x, held)) {
+      const int shift = series.scale.rescale(x, held);
+      if (shift != 0) {
+        for (RunningMoments& m : series.moments) shift_moments(m, shift);
+      }
+    }
+    add_value(series.moments[static_cast<std::size_t>(k)], held);
   }
   return true;
 }
@@ -217,51 +265,55 @@ std::string field(const Session& session, double value) {
                        session.run.exponent_for_small);
 }
 
-// Degrees of freedom as the probability function takes them; beyond its 20000 the tail is
-// already at its floor.
-std::int16_t degrees(int df) {
-  return static_cast<std::int16_t>(std::clamp(df, 0, 32000));
+// Degrees of freedom as the probability function takes them: truncated, and held to 32000, where
+// the t distribution is within any printed digit of its limit. A count that is not a number
+// (the sums of infinite values) gives 0, for which the probability is 1.
+std::int16_t degrees(double df) {
+  if (!(df >= 1.0)) return 0;
+  return static_cast<std::int16_t>(std::min(std::trunc(df), 32000.0));
 }
 
 void print_insufficient_data(Session& session) {
   report_template(session, " (' INSUFFICIENT DATA FOR TEST')");
 }
 
-// The test of one pair: first is the earlier variable j, second the later i; m the series of
-// x_j - x_i.
+// The test of one pair: first is the earlier variable j, second the later i; p the series of
+// x_j - x_i. Counts go to their I fields as reals, which show asterisks rather than wrap when a
+// weighted count passes the field.
 void print_paired_test(Session& session, const std::string& first, const std::string& second,
-                       const RunningMoments& m) {
-  const auto n = static_cast<std::int32_t>(m.count);
+                       const PairSeries& p) {
+  const RunningMoments& m = p.moments;
   report_template(session,
                   " (//' PAIRED SAMPLES T-TEST ON ',12A1,' VS ',12A1,          'WITH',I6,"
                   "' CASES'/)",
-                  TemplateItems().chars(first).chars(second).integer(n));
+                  TemplateItems().chars(first).chars(second).real(m.count));
   if (m.count <= 1.0) {
     print_insufficient_data(session);
     return;
   }
   report_template(session, " (' MEAN DIFFERENCE = ',12A1)",
-                  TemplateItems().chars(field(session, m.mean)));
+                  TemplateItems().chars(field(session, p.scale.scaled_back(m.mean, 1))));
   const double sd = std::sqrt(m.ss / (m.count - 1.0));
   report_template(session, " (' SD DIFFERENCE = ',12A1)",
-                  TemplateItems().chars(field(session, sd)));
+                  TemplateItems().chars(field(session, p.scale.scaled_back(sd, 1))));
   if (m.mean == 0.0 || sd == 0.0) {
     print_insufficient_data(session);
     return;
   }
   const auto t = static_cast<float>(m.mean * std::sqrt(m.count) / sd);
   const double f = static_cast<double>(t) * static_cast<double>(t);
-  const int df = n - 1;
+  const double df = m.count - 1.0;
   const double prob = f_upper_tail(f, 1, degrees(df));
   report_template(session, " (' T =',F12.3,' DF =',I5,' PROB =',F5.3)",
-                  TemplateItems().real(std::sqrt(f)).integer(df).real(prob));
+                  TemplateItems().real(std::sqrt(f)).real(df).real(prob));
 }
 
 void paired_samples(Session& session, const DataFileHeader& header, const Request& request) {
   const auto nv = static_cast<std::size_t>(request.tests.count());
-  std::vector<RunningMoments> pairs(nv * (nv - 1) / 2);
+  std::vector<PairSeries> pairs(nv * (nv - 1) / 2);
+  const CaseSelection selection = test_selection(session, header, request);
   CaseValues values;
-  while (read_case(session.input_data.reader, header, values)) {
+  while (read_selected(session.input_data.reader, selection, values)) {
     const int count = replication_count(session, values);
     for (int r = 0; r < count; ++r) add_pairs(request, values, pairs);
   }
@@ -280,8 +332,25 @@ std::string group_label(const Session& session, const Groups& groups, std::size_
   return groups.strings ? groups.value[k].text : field(session, groups.value[k].number);
 }
 
+// The separate-variances line; its DF field keeps six columns by dropping the decimal once the
+// degrees of freedom reach 10000 (a file of 32000 cases reaches 31998).
+void print_separate_line(Session& session, double t, float df, double prob) {
+  const auto items = TemplateItems().real(t).real(static_cast<double>(df)).real(prob);
+  if (df < 9999.95F) {
+    report_template(session,
+                    " (/' SEPARATE VARIANCES T =',F12.3,' DF =',F6.1,                    "
+                    "' PROB =',F5.3)",
+                    items);
+  } else {
+    report_template(session,
+                    " (/' SEPARATE VARIANCES T =',F12.3,' DF =',F6.0,                    "
+                    "' PROB =',F5.3)",
+                    items);
+  }
+}
+
 // Separate variances: t on the Welch-Satterthwaite degrees of freedom (truncated for the
-// probability). v holds the two variances.
+// probability). v holds the two variances, on the held scale as the means are.
 void print_separate_variances(Session& session, const std::array<RunningMoments, 2>& m,
                               const std::array<double, 2>& v) {
   const double n1 = m[0].count;
@@ -292,11 +361,8 @@ void print_separate_variances(Session& session, const std::array<RunningMoments,
   const double c = 1.0 / (1.0 + (v[1] / n2) / (v[0] / n1));
   const auto df =
       static_cast<float>(1.0 / (c * c / (n1 - 1.0) + (1.0 - c) * (1.0 - c) / (n2 - 1.0)));
-  const double prob = f_upper_tail(t2, 1, degrees(static_cast<int>(df)));
-  report_template(session,
-                  " (/' SEPARATE VARIANCES T =',F12.3,' DF =',F6.1,                    "
-                  "' PROB =',F5.3)",
-                  TemplateItems().real(std::sqrt(t2)).real(static_cast<double>(df)).real(prob));
+  const double prob = f_upper_tail(t2, 1, degrees(static_cast<double>(df)));
+  print_separate_line(session, std::sqrt(t2), df, prob);
 }
 
 // Pooled variance: t on n1 + n2 - 2 degrees of freedom.
@@ -308,18 +374,19 @@ void print_pooled_variances(Session& session, const std::array<RunningMoments, 2
   const double s = std::sqrt(p / n1 + p / n2);
   const auto t = static_cast<float>((m[0].mean - m[1].mean) / s);
   const double t2 = static_cast<double>(t) * static_cast<double>(t);
-  const auto df = static_cast<int>(n1 - 1.0 + n2 - 1.0);
+  const double df = n1 - 1.0 + n2 - 1.0;
   const double prob = f_upper_tail(t2, 1, degrees(df));
   report_template(session,
                   " ('   POOLED VARIANCES T =',F12.3,' DF =',I6,                       "
                   "' PROB =',F5.3)",
-                  TemplateItems().real(std::sqrt(t2)).integer(df).real(prob));
+                  TemplateItems().real(std::sqrt(t2)).real(df).real(prob));
 }
 
-// The test of one variable between the two groups; m holds its two series.
+// The test of one variable between the two groups; series holds its two series.
 void print_independent_test(Session& session, const std::string& name,
                             const std::string& grouping_name, const Groups& groups,
-                            const std::array<RunningMoments, 2>& m) {
+                            const GroupedSeries& series) {
+  const std::array<RunningMoments, 2>& m = series.moments;
   report_template(session,
                   " (//' INDEPENDENT SAMPLES T-TEST ON ',12A1,                         "
                   "' GROUPED BY ',12A1/)",
@@ -335,9 +402,9 @@ void print_independent_test(Session& session, const std::string& name,
     report_template(session, " (1X,12A1,I8,1X,12A1,1X,12A1)",
                     TemplateItems()
                         .chars(group_label(session, groups, k))
-                        .integer(static_cast<std::int32_t>(m[k].count))
-                        .chars(field(session, m[k].mean))
-                        .chars(field(session, std::sqrt(v[k]))));
+                        .real(m[k].count)
+                        .chars(field(session, series.scale.scaled_back(m[k].mean, 1)))
+                        .chars(field(session, series.scale.scaled_back(std::sqrt(v[k]), 1))));
   }
   if (v[0] == 0.0 || v[1] == 0.0) {
     print_insufficient_data(session);
@@ -350,11 +417,12 @@ void print_independent_test(Session& session, const std::string& name,
 
 void independent_samples(Session& session, const DataFileHeader& header, const Request& request) {
   const auto nv = static_cast<std::size_t>(request.tests.count());
-  std::vector<std::array<RunningMoments, 2>> sums(nv);
+  std::vector<GroupedSeries> sums(nv);
   Groups groups;
   groups.strings = header.is_string(request.grouping - 1);
+  const CaseSelection selection = test_selection(session, header, request);
   CaseValues values;
-  while (read_case(session.input_data.reader, header, values)) {
+  while (read_selected(session.input_data.reader, selection, values)) {
     const int count = replication_count(session, values);
     for (int r = 0; r < count; ++r) {
       if (!add_to_group(session, header, request, values, groups, sums)) return;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,69 @@ TEST_F(TTestSession, SentenceErrors) {
     EXPECT_NE(std::search(lines.begin(), lines.end(), c.expected.begin(), c.expected.end()),
               lines.end());
   }
+}
+
+TEST_F(TTestSession, ExtremeValuesGiveTheTestsOfOrdinaryOnes) {
+  // t and its degrees of freedom do not depend on the scale of the data: at either end of the
+  // range of a 64-bit real the tests print what they print for the ordinary values (squared
+  // deviations of 1.0E155 overflow and those of 1.0E-300 vanish unless the updates are scaled).
+  const auto tests_at = [&](double scale) {
+    std::vector<std::vector<Cell>> rows;
+    for (const auto& row : kGroupSample) {
+      const double a = std::get<double>(row[0]);
+      rows.push_back({a * scale, (a * a / 3.0 + 1.0) * scale, std::get<double>(row[2])});
+    }
+    data({"A", "B", "G"}, rows);
+    Lines lines = lines_with(report({"TT A B"}), " T =");
+    const Lines grouped = lines_with(report({"TT A / G"}), " T =");
+    lines.insert(lines.end(), grouped.begin(), grouped.end());
+    return lines;
+  };
+  const Lines ordinary = tests_at(1.0);
+  ASSERT_EQ(ordinary.size(), 3U);
+  EXPECT_EQ(ordinary[0], " T =       2.561 DF =    7 PROB = .037");
+  for (double scale : {1.0e155, 1.0e300, 1.0e-300}) {
+    SCOPED_TRACE(::testing::Message() << "scale " << scale);
+    EXPECT_EQ(tests_at(scale), ordinary);
+  }
+}
+
+TEST_F(TTestSession, ValuesThatAreNotNumbersAreMissing) {
+  // A value that is not a number (from a foreign file) is missing: a test value drops out, a
+  // grouping value joins the group of the missing values.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const auto tests_with = [&](double odd) {
+    data({"A", "B", "G"}, {{1.0, 2.0, odd},
+                           {odd, 3.0, odd},
+                           {3.0, odd, odd},
+                           {4.0, 6.0, 1.0},
+                           {8.0, 5.0, 1.0},
+                           {5.0, 4.0, 1.0}});
+    Lines lines = report({"TT A B"});
+    const Lines grouped = report({"TT A B / G"});
+    lines.insert(lines.end(), grouped.begin(), grouped.end());
+    return lines;
+  };
+  const Lines missing = tests_with(M);
+  EXPECT_EQ(lines_with(missing, "POOLED").size(), 2U);
+  EXPECT_EQ(tests_with(nan), missing);
+}
+
+TEST_F(TTestSession, ThirtyTwoThousandCases) {
+  // Groups of 16000 and 15999 cases with nearly the same mean. The separate-variances degrees
+  // of freedom (27870.7) keep their six columns without the decimal; the probabilities come
+  // from the cube-root normal approximation of many degrees of freedom (exact tail 0.852).
+  std::vector<std::vector<Cell>> rows;
+  for (int i = 0; i < 31999; ++i) {
+    const double g = i < 16000 ? 1.0 : 2.0;
+    const double spread = i < 16000 ? 1.0 : 1.5;
+    rows.push_back({static_cast<double>(i % 7) * spread + (g == 1.0 ? 0.0 : -1.495), g});
+  }
+  data({"A", "G"}, rows);
+  const Lines lines = report({"TT A / G"});
+  EXPECT_EQ(lines_with(lines, "VARIANCES"),
+            (Lines{" SEPARATE VARIANCES T =        .186 DF =27871. PROB = .831",
+                   "   POOLED VARIANCES T =        .186 DF = 31997 PROB = .831"}));
 }
 
 }  // namespace

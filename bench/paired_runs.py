@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Paired whole-process timings for bench/run.
+
+Reads a manifest of commands, one per line, tab-separated:
+    NAME <tab> STDIN-FILE or - <tab> PROGRAM <tab> ARGUMENT ...
+and runs them in rounds: every round runs every command once, in manifest order, so that the
+commands of one job (KORVEL, then its peers) run back to back under the same load. Each run is
+started without a shell (posix_spawn), with standard output to /dev/null, and timed from spawn
+to exit; wait4 gives its user and system time. The peak memory of each command is measured
+once more after the rounds, under /usr/bin/time (a spawned child's own figure from wait4 can
+carry the parent's).
+
+A pair "SLOW:FAST" is reported as the median, over the rounds, of the ratio of the two
+commands' times in the same round: load that comes and goes moves both sides of a ratio
+together, which the ratio of two separate medians does not allow.
+
+Before every run the files matching CLEAN (blank-separated patterns, "" for none) are
+removed, outside the timing: the jobs that write files then never meet the overwrite question.
+
+Usage: paired_runs.py MANIFEST ROUNDS WARMUP CLEAN [SLOW:FAST ...]
+"""
+import glob
+import os
+import statistics
+import sys
+import time
+
+
+def read_manifest(path):
+    commands = []
+    with open(path) as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) >= 3:
+                commands.append((fields[0], fields[1], fields[2:]))
+    return commands
+
+
+def run_once(stdin_path, argv):
+    """Wall seconds and CPU seconds (user + system) of one run."""
+    stdin_fd = os.open(stdin_path if stdin_path != "-" else os.devnull, os.O_RDONLY)
+    null_fd = os.open(os.devnull, os.O_WRONLY)
+    try:
+        actions = [
+            (os.POSIX_SPAWN_DUP2, stdin_fd, 0),
+            (os.POSIX_SPAWN_DUP2, null_fd, 1),
+            (os.POSIX_SPAWN_DUP2, null_fd, 2),
+        ]
+        start = time.perf_counter()
+        pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions)
+        _, status, usage = os.wait4(pid, 0)
+        wall = time.perf_counter() - start
+    finally:
+        os.close(stdin_fd)
+        os.close(null_fd)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"paired_runs: {' '.join(argv)} failed (status {status})")
+    return wall, usage.ru_utime + usage.ru_stime
+
+
+def peak_memory(stdin_path, argv):
+    """Peak resident memory in KiB of one run, from /usr/bin/time; 0 when it is not installed."""
+    if not os.path.exists("/usr/bin/time"):
+        return 0
+    report = "paired_runs_peak.txt"
+    run_once(stdin_path, ["/usr/bin/time", "-f", "%M", "-o", report] + argv)
+    with open(report) as f:
+        value = f.read().split()[-1]
+    os.remove(report)
+    return int(value)
+
+
+def main():
+    manifest, rounds, warmup = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    clean = sys.argv[4].split()
+    pairs = [p.split(":") for p in sys.argv[5:]]
+    commands = read_manifest(manifest)
+    names = [name for name, _, _ in commands]
+    wall = {name: [] for name in names}
+    cpu = {name: [] for name in names}
+    for r in range(warmup + rounds):
+        for name, stdin_path, argv in commands:
+            for pattern in clean:
+                for path in glob.glob(pattern):
+                    os.remove(path)
+            w, c = run_once(stdin_path, argv)
+            if r >= warmup:
+                wall[name].append(w)
+                cpu[name].append(c)
+    peak = {}
+    for name, stdin_path, argv in commands:
+        for pattern in clean:
+            for path in glob.glob(pattern):
+                os.remove(path)
+        peak[name] = peak_memory(stdin_path, argv)
+
+    print(f"{'command':24} {'median ms':>10} {'cpu ms':>8} {'peak KiB':>9}")
+    for name in names:
+        print(f"{name:24} {statistics.median(wall[name]) * 1000:10.2f} "
+              f"{statistics.median(cpu[name]) * 1000:8.2f} {peak[name]:9d}")
+    print()
+    print(f"{'paired ratio (median of rounds)':40} {'wall':>6} {'cpu':>6}")
+    for slow, fast in pairs:
+        if slow not in wall or fast not in wall:
+            continue
+        wall_ratio = statistics.median(s / f for s, f in zip(wall[slow], wall[fast]))
+        cpu_ratios = [s / f for s, f in zip(cpu[slow], cpu[fast]) if f > 0]
+        cpu_ratio = f"{statistics.median(cpu_ratios):6.1f}" if cpu_ratios else "     -"
+        print(f"{slow + ' / ' + fast:40} {wall_ratio:6.1f} {cpu_ratio}")
+
+
+if __name__ == "__main__":
+    main()
