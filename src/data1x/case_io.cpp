@@ -197,7 +197,8 @@ bool read_case(RecordReader& file, const DataFileHeader& header, CaseValues& val
   return true;
 }
 
-CaseSelection::CaseSelection(const DataFileHeader& header) {
+CaseSelection::CaseSelection(const DataFileHeader& header)
+    : records_before_cases_(header.records_before_cases) {
   count_ = static_cast<std::size_t>(std::max<int>(header.variable_count, 0));
   usable_ = count_ <= MAX_VARIABLES && header.names.size() >= count_ && header.numeric_count >= 0 &&
             header.string_count >= 0;

@@ -69,6 +69,8 @@ class CaseSelection {
   // and a variable chosen twice is decoded once.
   void add(int variable);
   void add(std::span<const std::int16_t> variables);
+  // The records of the file before its first case (from the header the selection was built on).
+  std::uint64_t records_before_cases() const { return records_before_cases_; }
 
  private:
   friend bool read_selected(RecordReader& file, const CaseSelection& selection, CaseValues& values);
@@ -83,8 +85,9 @@ class CaseSelection {
   std::vector<Slot> strings_;         // the chosen string variables
   std::size_t record_size_ = 0;       // bytes of the values of a whole case
   std::size_t count_ = 0;             // variables in the file
-  bool single_ = false;               // 32-bit reals
-  bool usable_ = false;               // the header describes a readable file
+  std::uint64_t records_before_cases_ = 0;
+  bool single_ = false;  // 32-bit reals
+  bool usable_ = false;  // the header describes a readable file
 };
 
 // Reads the next case as read_case does (false at the end of the cases, at the end of the file

@@ -6,7 +6,7 @@
 // stops on Ctrl-C and on a damaged record as on any other error, and only needs to test
 // error_flag after the loop before it reports.
 //
-// Exports: ChannelReader, read_case (for a ChannelReader).
+// Exports: ChannelReader, read_case and read_selected (for a ChannelReader).
 #pragma once
 
 #include "data1x/case_io.h"
@@ -37,5 +37,7 @@ class ChannelReader : public RecordReader {
 // interrupts.h), error 10 naming the case when its record is damaged. After such an error it
 // returns false, without a new message, until the command ends.
 bool read_case(ChannelReader& file, const DataFileHeader& header, CaseValues& values);
+// The same for the values of a selection alone.
+bool read_selected(ChannelReader& file, const CaseSelection& selection, CaseValues& values);
 
 }  // namespace korvel

@@ -235,6 +235,7 @@ RecordStatus RecordReader::read_record_view(std::size_t wanted,
   if (status != RecordStatus::Ok) return status;
   if (piece.size() >= wanted && last) {
     view = piece.first(wanted);
+    ++records_read_;
     return RecordStatus::Ok;
   }
   // The values run into later blocks, or the rest of the record must be skipped: gather.
@@ -250,6 +251,7 @@ RecordStatus RecordReader::read_record_view(std::size_t wanted,
   }
   if (length < wanted) return stop_at(start, "the record is shorter than its values");
   view = gathered_;
+  ++records_read_;
   return RecordStatus::Ok;
 }
 
