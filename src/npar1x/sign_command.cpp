@@ -10,7 +10,7 @@
 //               rounded to 32 bits), Q the normal upper tail; at most 1
 //
 // Exports: sign_test_command (declared in sign_test.h).
-#include "npar1x/sign_test.h"
+#include "npar1x/sign_command.h"
 
 #include <algorithm>
 #include <cmath>

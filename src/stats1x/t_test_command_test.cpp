@@ -1,7 +1,7 @@
 // Whole sessions of the t-test command: paired tests on every pair, independent tests between
 // the two groups of a grouping variable, the tests without enough data, weights and the
 // sentence's errors.
-#include "stats1x/t_test.h"
+#include "stats1x/t_test_command.h"
 
 #include <gtest/gtest.h>
 

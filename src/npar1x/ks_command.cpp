@@ -13,7 +13,7 @@
 // for m * m < 10000 and from the limiting distribution at sqrt(m / 2) D beyond.
 //
 // Exports: ks_test_command (declared in ks_test.h).
-#include "npar1x/ks_test.h"
+#include "npar1x/ks_command.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 // is the upper tail of F(1, df) at t^2.
 //
 // Exports: t_test_command (declared in t_test.h).
-#include "stats1x/t_test.h"
+#include "stats1x/t_test_command.h"
 
 #include <algorithm>
 #include <array>

@@ -9,7 +9,7 @@
 // rounded to 32 bits, and P = 2 (1 - Q(z)) with Q the normal upper tail; N = 0 gives P = 1.
 //
 // Exports: wilcoxon_test_command (declared in wilcoxon_test.h).
-#include "npar1x/wilcoxon_test.h"
+#include "npar1x/wilcoxon_command.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // and the probability is the chi-square tail on k - 1 degrees of freedom (32-bit form).
 //
 // Exports: friedman_test_command (declared in friedman_test.h).
-#include "npar1x/friedman_test.h"
+#include "npar1x/friedman_command.h"
 
 #include <algorithm>
 #include <cmath>
