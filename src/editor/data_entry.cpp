@@ -113,7 +113,11 @@ void name_variable(Editor& editor, const Entry& entry) {
   const bool string = typed.mark == '$';
   if (is_new && !new_variable_fits(editor, v, string)) return;
   sheet.names[static_cast<std::size_t>(v - 1)] = name_field(typed, subscript);
-  if (is_new) ++(string ? sheet.string_count : sheet.numeric_count);
+  if (is_new) {
+    ++(string ? sheet.string_count : sheet.numeric_count);
+    // The new column shows its empty cells in the cases on show.
+    if (sheet.case_count > 0) redraw_window(editor, WindowPart::NumbersAndCells);
+  }
   show_current_cell(editor, true);
 }
 
