@@ -152,7 +152,9 @@ Step cycle(Editor& editor) {
   std::string word;
   if (!read_item(editor, entry, is_entry, word)) return Step::Leave;
   // What the keyboard echoed on the window row gives way to the row's cells again.
-  if (new_line && editor.window.window_mode) redraw_row(editor, cell_row(editor.window));
+  if (new_line && editor.window.window_mode && session.terminal.kind().screen_is_terminal) {
+    redraw_row(editor, cell_row(editor.window));
+  }
   if (editor.previous_error) clear_message_area(editor);
   editor.previous_error = false;
   session.run.error_flag = false;

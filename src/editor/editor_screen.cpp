@@ -43,7 +43,17 @@ void draw_bar(Session& session, int column, int first, int last, int width) {
   }
 }
 
+bool screen_is_terminal(const Session& session) {
+  return session.terminal.kind().screen_is_terminal;
+}
+
+// The bars are highlighted blanks: a screen that is not a terminal shows only the title.
 void draw_bars(Session& session) {
+  if (!screen_is_terminal(session)) {
+    move_cursor(session, 1, 2);
+    console_template(session, " ('KORVEL Editor')");
+    return;
+  }
   send_emphasis(session, true);
   move_cursor(session, 1, 2);
   console_template(session, " ('KORVEL Editor',999A1)",
@@ -163,12 +173,14 @@ void show_current_cell(Editor& editor, bool highlighted) {
 
 void clear_command_line(Editor& editor) {
   move_cursor(editor.session, 3, kCommandRow);
+  if (!screen_is_terminal(editor.session)) return;  // there is no row to blank
   console_template(editor.session, " (1X,72A1)", TemplateItems().chars(std::string(72, ' ')));
   move_cursor(editor.session, 3, kCommandRow);
 }
 
 void clear_message_area(Editor& editor) {
   move_to_message_area(editor);
+  if (!screen_is_terminal(editor.session)) return;
   const std::string blanks(72, ' ');
   console_template(editor.session, " (1X,72A1/1X,72A1/1X,72A1)",
                    TemplateItems().chars(blanks).chars(blanks).chars(blanks));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data1x/terminal.h"
 #include "testing/screen_grid.h"
 #include "testing/session_runner.h"
 
@@ -202,6 +203,18 @@ TEST(EditorScreen, QuitAsksAboutUnsavedCasesOnly) {
   const std::string typed = runner.run({"", "EDIT", "'a'", "W", "1", "Q", "QUIT", "", "QU"});
   EXPECT_NE(std::string::npos, typed.find(" YOU HAVE NOT SAVED YOUR WORK."));
   EXPECT_NE(std::string::npos, typed.find("Exiting editor..."));
+}
+
+TEST(EditorScreen, FromAPipeTheEditorWritesNoControlSequences) {
+  for (const TerminalKind kind : {TerminalKind{false, false}, TerminalKind{true, false}}) {
+    SessionRunner runner;
+    runner.set_terminal(kind);
+    const std::string shown =
+        runner.run({"", "EDIT", "'a'", "W", "1.5", "X X", "Q", "QUIT", "", "QU"});
+    EXPECT_EQ(std::string::npos, runner.raw_screen().find('\x1b'));
+    EXPECT_NE(std::string::npos, shown.find("       1.500"));
+    EXPECT_NE(std::string::npos, shown.find("Exiting editor..."));
+  }
 }
 
 }  // namespace
