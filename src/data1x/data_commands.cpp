@@ -14,6 +14,7 @@
 #include "data3x/number_reader.h"
 #include "data3x/screen_control.h"
 #include "data3x/variable_list.h"
+#include "editor/editor_loop.h"
 
 namespace korvel {
 namespace {
@@ -166,8 +167,13 @@ void editor_command(Session& session) {
   if (!line_exhausted(session)) {
     open_named_file(session, run.save_data_file, Channel::Save, FileMode::Read, FileKind::DataFile);
     if (run.save_data_file != Channel::Save) return;
+    // Reading a data file into the worksheet comes with the editor's commands.
+    close_data_channel(session.save);
+    run.save_data_file = Channel::None;
+    command_not_available(session);
+    return;
   }
-  command_not_available(session);
+  run_editor(session);
 }
 
 namespace {

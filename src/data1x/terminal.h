@@ -42,6 +42,10 @@ class Terminal {
   // Reads one key press for the full-screen parts: the first character of the next line ('\n'
   // for an empty one); nullopt when the keyboard input has ended for good.
   virtual std::optional<char> read_key();
+  // Reads one entry of the editor window: a named key pressed at a terminal acts at once and
+  // arrives as its letter (a line of one character); anything else is typed, echoed, and ends
+  // with Enter. Elsewhere the next whole line; nullopt when the keyboard input has ended.
+  virtual std::optional<std::string> read_key_or_line() { return read_line(); }
 
  private:
   TerminalKind kind_;
@@ -57,6 +61,7 @@ class StdioTerminal : public Terminal {
   // At a terminal the key acts at once, without Enter, and a named key (arrows, PgUp, PgDn,
   // Ins, Del, Home, End, Escape) arrives as its letter; elsewhere as Terminal::read_key.
   std::optional<char> read_key() override;
+  std::optional<std::string> read_key_or_line() override;
 
  private:
   std::FILE* in_;

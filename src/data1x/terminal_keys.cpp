@@ -1,18 +1,22 @@
 // Single key presses at a real terminal: the terminal is put into non-canonical mode without
 // echo for one press, the bytes of the press are gathered (an escape sequence arrives as one
 // burst; a lone Escape is one byte with nothing after it) and translated into the program's
-// letters, and the terminal's mode is restored. Ctrl-C answers as Escape does.
+// letters, and the terminal's mode is restored. In the editor window a press that is no named
+// key begins a typed line: it is echoed and the rest of the line is read with the terminal's own
+// line editing and echo. Ctrl-C answers as Escape does.
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "data1x/interrupts.h"
 #include "data1x/key_translation.h"
 #include "data1x/terminal.h"
+#include "data1x/text_file.h"
 
 namespace korvel {
 namespace {
@@ -44,7 +48,53 @@ std::string read_press(int fd) {
   return press;
 }
 
+// The rest of a line typed in the terminal's own line mode, read byte by byte from the
+// descriptor so that nothing typed after it waits in a buffer that the key reader cannot see.
+std::string read_rest_of_line(int fd) {
+  std::string line;
+  char c = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || c == '\n') break;
+    if (line.size() < MAX_LINE_BYTES) line += c;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
 }  // namespace
+
+std::optional<std::string> StdioTerminal::read_key_or_line() {
+  const int fd = ::fileno(in_);
+  termios saved{};
+  if (!kind().keyboard_is_terminal || ::tcgetattr(fd, &saved) != 0) return read_line();
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(fd, TCSANOW, &raw);
+  std::string press;
+  std::optional<char> key;
+  for (;;) {
+    press = read_press(fd);
+    // A press that is not an escape sequence is the first character typed.
+    if (press.empty() || press[0] != '\x1b') break;
+    if ((key = translate_key(press))) break;
+  }
+  ::tcsetattr(fd, TCSANOW, &saved);
+  if (key) return std::string(1, *key);
+  if (press.empty()) return std::nullopt;
+  if (press[0] == '\n' || press[0] == '\r') {
+    write("\n");
+    return std::string();
+  }
+  // The echo of the first character, as the keyboard sent it.
+  std::fwrite(press.data(), 1, press.size(), out_);
+  std::fflush(out_);
+  std::string line = press + read_rest_of_line(fd);
+  return utf8_ ? utf8_to_cp437(line) : line;
+}
 
 std::optional<char> StdioTerminal::read_key() {
   const int fd = ::fileno(in_);

@@ -1,0 +1,26 @@
+// The editor's input cycle: EDIT hands the screen to it, and it returns to the command loop
+// when the user leaves.
+//
+// In window mode a typed item is a number (stored in the current cell), a quoted string (stored,
+// or a name on the row of names) or a one-letter cursor command; Q (Escape) moves the cursor to
+// the command line below the window, where the editor's commands are typed, and back.
+// Only the first 15 columns of a line typed in the window are read.
+//
+// Exports: run_editor, editor_command_code.
+#pragma once
+
+#include <string_view>
+
+namespace korvel {
+
+struct Session;
+
+// Runs the editor on an empty worksheet until END or QUIT (after the question about unsaved
+// work) or the end of the keyboard input.
+void run_editor(Session& session);
+
+// The editor's command code of a word (1-20; 0 when the word is none of them): a word is
+// recognised by its first two characters, a one-letter entry matches only the one-letter word.
+int editor_command_code(Session& session, std::string_view word);
+
+}  // namespace korvel

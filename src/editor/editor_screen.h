@@ -1,0 +1,65 @@
+// The editor's screen: the window state and the drawing of the editor's screen.
+//
+//   row 2        title bar "KORVEL Editor" (highlighted, columns 1-78)
+//   row 3        "   Case " and the names of variables L..L+4 at columns 11, 24, 37, 50, 63
+//   rows 4-18    case numbers T..T+14 in columns 4-8, the cells of the cases at the name columns
+//   bars         columns 9 and 78 on rows 3-18, row 19 on columns 1-78 (highlighted blanks)
+//   row 20       the command line (the cursor at column 3)
+//   rows 21-23   the message area
+//
+// The current cell is shown highlighted. Cells are read from the work file when they are drawn;
+// only the case under the cursor is kept between draws.
+//
+// Exports: EditorWindow, Editor, cell_column, cell_row, draw_whole_screen, redraw_window,
+// redraw_row, show_current_cell, clear_command_line, clear_message_area, move_to_message_area.
+#pragma once
+
+#include "editor/worksheet.h"
+
+namespace korvel {
+
+struct Session;
+
+// Where the window stands and where the cursor is in it.
+struct EditorWindow {
+  int top = 1;               // T: the case on the first window row
+  int left = 1;              // L: the variable in the first window column (1-46)
+  int current_case = 0;      // C: 0 the row of names, 1..N a case, N + 1 the entry row
+  int current_variable = 1;  // V: 1-50
+  bool window_mode = true;   // the cursor is in the window; otherwise on the command line
+};
+
+// A running editor: the session it draws on, its worksheet and its window.
+struct Editor {
+  explicit Editor(Session& s) : session(s) {}
+  Session& session;
+  Worksheet sheet;
+  EditorWindow window;
+  int decimals = 3;             // editor_decimals: numeric cells are shown with these
+  bool previous_error = false;  // the last cycle ended in an error
+};
+
+// Screen column of the current cell (11, 24, 37, 50 or 63) and its row (3 on the row of names,
+// 4-18 on a case row).
+int cell_column(const EditorWindow& window);
+int cell_row(const EditorWindow& window);
+
+// Clears the screen and draws it whole: bars, header, case numbers, cells; then the current cell
+// highlighted in window mode, or the cursor on the command line in command mode.
+void draw_whole_screen(Editor& editor);
+
+// What of the window to draw again.
+enum class WindowPart { Names, NumbersAndCells, All };
+void redraw_window(Editor& editor, WindowPart part);
+// Draws one window row again (3 the names, 4-18 cells), plainly.
+void redraw_row(Editor& editor, int row);
+// Shows the current cell highlighted or plainly; a highlighted cell leaves the cursor on it.
+void show_current_cell(Editor& editor, bool highlighted);
+// Blanks the command line and leaves the cursor at its column 3.
+void clear_command_line(Editor& editor);
+// Blanks the three rows of the message area.
+void clear_message_area(Editor& editor);
+// Puts the cursor at column 1 of the first row of the message area.
+void move_to_message_area(Editor& editor);
+
+}  // namespace korvel

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The data editor in a real terminal: names and values typed with Enter, the arrow keys, PgDn,
+# Home and Esc acting at once, and leaving without saving.
+set -euo pipefail
+korvel=$1
+share=$2
+work=$(mktemp -d)
+session="korvel-editor-$$"
+trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$share"/KORVEL.DEF "$share"/KORVEL.MEN "$share"/KORVEL.HLP "$share"/KORVEL.TXT "$work"/
+
+screen() { tmux capture-pane -p -t "$session"; }
+fail() {
+  echo "editor_terminal_test: $1" >&2
+  screen >&2
+  exit 1
+}
+# Waits until the screen shows the text (a fixed string), or fails after five seconds.
+wait_for() {
+  for _ in $(seq 50); do
+    if screen | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "the screen never showed: $1"
+}
+# Waits until screen row $1 (from 1) reads exactly $2 (trailing blanks aside).
+wait_row() {
+  for _ in $(seq 50); do
+    if [ "$(screen | sed -n "$1p" | sed 's/ *$//')" = "$2" ]; then return 0; fi
+    sleep 0.1
+  done
+  fail "row $1 never read: $2"
+}
+type_line() {
+  tmux send-keys -t "$session" -l "$1"
+  tmux send-keys -t "$session" Enter
+}
+key() {
+  tmux send-keys -t "$session" "$1"
+  sleep 0.2
+}
+
+tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "LANG=C.UTF-8 $korvel; sleep 5"
+wait_for "Press ENTER <-' or RETURN"
+tmux send-keys -t "$session" Enter
+wait_for "If you are a new user, type DEMO"
+type_line "EDIT"
+wait_for "KORVEL Editor"
+wait_row 3 "   Case"
+type_line "'height'"
+wait_row 3 "   Case     HEIGHT"
+type_line "'name\$'"
+wait_row 3 "   Case     HEIGHT         NAME\$"
+# Home puts the cursor on case 1; the values go along the case and on to the next.
+key Home
+for value in 1.5 "'Ann'" 2 "'Bo'" 3; do
+  type_line "$value"
+  sleep 0.2
+done
+wait_row 4 "       1         1.500          Ann"
+wait_row 5 "       2         2.000           Bo"
+wait_row 6 "       3         3.000"
+# Up twice and right: case 1's name is replaced, then the cursor moves on to case 2.
+key Up
+key Up
+key Right
+type_line "'Cy'"
+wait_row 4 "       1         1.500           Cy"
+# PgDn scrolls the last case to the top row; Home brings case 1 back.
+key NPage
+wait_row 4 "       3         3.000"
+wait_row 5 "       4"
+key Home
+wait_row 4 "       1         1.500           Cy"
+# Down, a value and Esc: the value lands on case 2, and the cursor goes to the command line.
+key Down
+type_line "7"
+wait_row 5 "       2         7.000           Bo"
+key Escape
+type_line "QUIT"
+wait_for "YOU HAVE NOT SAVED YOUR WORK."
+tmux send-keys -t "$session" Enter
+wait_for "Exiting editor..."
+type_line "QUIT"
+wait_for "KORVEL PROCESSING FINISHED"
+echo "editor_terminal_test: passed"
