@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "basic/random_numbers.h"
 #include "data1x/case_io.h"
 #include "data1x/channel_reader.h"
 #include "data1x/run_state.h"
@@ -99,6 +100,8 @@ struct Session {
 
   // The factors and the model stated for the model commands.
   ModelTables model;
+  // The state of URAN and NRAN, from the start-up seeds on, for the whole run.
+  RandomState random;
 
   // Scatter plots mark a second symbol at one place with '"'; on after the first plot.
   bool overlap_marking = false;
