@@ -25,6 +25,11 @@ constexpr const char* USAGE =
     "usage: korvel-convert [--vars NAME,NAME,...] [--single] SOURCE TARGET\n"
     "       korvel-convert --help\n";
 
+// The older form korvel-csv also takes.
+constexpr const char* CSV_USAGE =
+    "       korvel-csv import TABLE.csv DATA.PRX [--single]\n"
+    "       korvel-csv export DATA.PRX TABLE.csv\n";
+
 constexpr const char* HELP =
     "\n"
     "Converts a KORVEL data file to or from another format, chosen by the other file's\n"
@@ -180,6 +185,7 @@ int main(int argc, char** argv) {
   }
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     std::fputs(USAGE, stdout);
+    if (program == std::string_view("korvel-csv")) std::fputs(CSV_USAGE, stdout);
     std::fputs(HELP, stdout);
     return 0;
   }
