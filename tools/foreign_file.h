@@ -21,7 +21,7 @@ std::optional<ForeignFormat> foreign_format(const std::filesystem::path& file);
 // otherwise every column is kept. Lost on the way, each with a warning: names made valid and
 // unique (old and new named), strings cut to 12 characters, user-missing values (made
 // MISSING, as system-missing values are), date and time formats (the numbers are kept), value
-// and variable labels, and the columns left out by selected. False with a message, and target
+// labels, and the columns left out by selected. False with a message, and target
 // untouched, for a file that cannot be read, more than 50 columns kept, more than 32000 cases,
 // or a selected name the file does not hold.
 bool import_foreign_file(const std::filesystem::path& source, ForeignFormat format,
