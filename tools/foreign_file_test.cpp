@@ -1,0 +1,227 @@
+// Tests of the converter's foreign files: round trips through every writable format, a file
+// written by PSPP read with its labels, missing values, date and long string, and every
+// refusal leaving the target as it was.
+#include "foreign_file.h"
+
+#include <gtest/gtest.h>
+#include <readstat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "csv_table.h"
+#include "testing/session_runner.h"
+
+namespace korvel {
+namespace {
+
+class ForeignFileTest : public ::testing::Test {
+ protected:
+  std::filesystem::path file(const std::string& name) const { return folder_.path() / name; }
+
+  static void write_text(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+
+  static std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  // A data file made from CSV text.
+  std::filesystem::path data_file(const std::string& name, std::string_view table) {
+    write_text(file(name + ".csv"), table);
+    std::vector<std::string> warnings;
+    std::string error;
+    EXPECT_TRUE(import_csv_file(file(name + ".csv"), file(name + ".PRX"), 2, warnings, error))
+        << error;
+    return file(name + ".PRX");
+  }
+
+  // The data file as CSV text.
+  std::string table_of(const std::filesystem::path& data) {
+    std::vector<std::string> warnings;
+    std::string error;
+    EXPECT_TRUE(export_data_file(data, file("out.csv"), warnings, error)) << error;
+    return read_text(file("out.csv"));
+  }
+
+  testing::TempFolder folder_;
+};
+
+// Data file to each writable format and back: names, strings, missing values, reals and
+// large numbers all survive; a subscripted name comes back renamed.
+TEST_F(ForeignFileTest, RoundTripsThroughEveryWritableFormat) {
+  const std::string table =
+      "ID,NAME$,SCORE,BIG\n"
+      "1,Anna,12.5,1e+20\n"
+      "2,,,-0.25\n"
+      "3,twelve chars,-7,100000\n";
+  auto source = data_file("SOURCE", table);
+  for (const char* extension : {"sav", "por", "dta", "xpt"}) {
+    SCOPED_TRACE(extension);
+    auto foreign = file(std::string("round.") + extension);
+    auto format = foreign_format(foreign);
+    ASSERT_TRUE(format);
+    std::vector<std::string> warnings;
+    std::string error;
+    ASSERT_TRUE(export_foreign_file(source, foreign, *format, warnings, error)) << error;
+    if (*format == ForeignFormat::Por) {
+      // A portable file cannot hold numbers beyond 64-bit integers: missing, with a warning.
+      ASSERT_EQ(warnings, std::vector<std::string>{
+                              "BIG: 1 value(s) too large for a portable file written as missing"});
+      warnings.clear();
+    }
+    EXPECT_TRUE(warnings.empty());
+    ASSERT_TRUE(import_foreign_file(foreign, *format, file("BACK.PRX"), {}, warnings, error))
+        << error;
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    std::string expected = table;
+    if (*format == ForeignFormat::Por) expected.replace(expected.find("1e+20"), 5, "");
+    EXPECT_EQ(table_of(file("BACK.PRX")), expected);
+  }
+}
+
+TEST_F(ForeignFileTest, SubscriptedNameIsRenamedWithAWarning) {
+  auto source = data_file("SOURCE", "X(2),Y\n1,2\n");
+  std::vector<std::string> warnings;
+  std::string error;
+  ASSERT_TRUE(export_foreign_file(source, file("s.sav"), ForeignFormat::Sav, warnings, error));
+  ASSERT_EQ(warnings, std::vector<std::string>{"X(2) renamed X_2"});
+  ASSERT_TRUE(
+      import_foreign_file(file("s.sav"), ForeignFormat::Sav, file("B.PRX"), {}, warnings, error));
+  EXPECT_EQ(table_of(file("B.PRX")), "X_2,Y\n1,2\n");
+}
+
+// labelled.sav, written by PSPP from labelled.sps: a lower-case long name, value labels and
+// user-missing values 99 and -1 on SCORE, a 19-character string and a date.
+TEST_F(ForeignFileTest, ReadsAFileWrittenByPspp) {
+  std::vector<std::string> warnings;
+  std::string error;
+  ASSERT_TRUE(import_foreign_file(KORVEL_TEST_DATA "/labelled.sav", ForeignFormat::Sav,
+                                  file("L.PRX"), {}, warnings, error))
+      << error;
+  EXPECT_EQ(table_of(file("L.PRX")),
+            "ID,SCORE,CITY$,LONGVARI,WHEN\n"
+            "1,10.5,Springfield,7,13797216000\n"
+            "2,,Oslo,8,13797302400\n"
+            "3,,Lima,9,13797388800\n");
+  const std::vector<std::string> expected = {
+      "variable longvariablename renamed LONGVARI",  "CITY: 1 string value(s) cut to 12 characters",
+      "SCORE: 2 user-missing value(s) made MISSING", "SCORE: value labels not kept",
+      "WHEN: dates and times kept as plain numbers",
+  };
+  EXPECT_EQ(warnings, expected);
+}
+
+TEST_F(ForeignFileTest, VarsKeepsTheNamedColumnsAndListsTheOthers) {
+  std::vector<std::string> warnings;
+  std::string error;
+  ASSERT_TRUE(import_foreign_file(KORVEL_TEST_DATA "/labelled.sav", ForeignFormat::Sav,
+                                  file("L.PRX"), {"City", "ID"}, warnings, error))
+      << error;
+  EXPECT_EQ(table_of(file("L.PRX")), "CITY$,ID\nSpringfield,1\nOslo,2\nLima,3\n");
+  EXPECT_EQ(warnings.back(), "left out: score longvariablename when");
+}
+
+// A Stata file of numeric columns with the given names and rows cases of 1s, written
+// through ReadStat directly (a data file cannot hold what the refusals need).
+void write_dta(const std::filesystem::path& path, const std::vector<std::string>& names,
+               long rows) {
+  FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  readstat_writer_t* writer = readstat_writer_init();
+  readstat_set_data_writer(writer, [](const void* data, size_t length, void* context) {
+    return static_cast<ssize_t>(std::fwrite(data, 1, length, static_cast<FILE*>(context)));
+  });
+  std::vector<readstat_variable_t*> variables;
+  for (const std::string& name : names) {
+    variables.push_back(readstat_add_variable(writer, name.c_str(), READSTAT_TYPE_DOUBLE, 0));
+  }
+  ASSERT_EQ(readstat_begin_writing_dta(writer, out, rows), READSTAT_OK);
+  for (long row = 0; row < rows; ++row) {
+    readstat_begin_row(writer);
+    for (readstat_variable_t* variable : variables) {
+      readstat_insert_double_value(writer, variable, 1.0);
+    }
+    readstat_end_row(writer);
+  }
+  ASSERT_EQ(readstat_end_writing(writer), READSTAT_OK);
+  readstat_writer_free(writer);
+  std::fclose(out);
+}
+
+// Names made valid clash: the later ones get a number at the end, within 8 characters.
+TEST_F(ForeignFileTest, NamesMadeValidAndUnique) {
+  write_dta(file("names.dta"), {"abcdefghij", "abcdefghik", "x_1", "X_1b", "_9lives"}, 1);
+  std::vector<std::string> warnings;
+  std::string error;
+  ASSERT_TRUE(import_foreign_file(file("names.dta"), ForeignFormat::Dta, file("N.PRX"), {},
+                                  warnings, error))
+      << error;
+  EXPECT_EQ(table_of(file("N.PRX")), "ABCDEFGH,ABCDEFG1,X_1,X_1B,_9LIVES\n1,1,1,1,1\n");
+  const std::vector<std::string> expected = {"variable abcdefghij renamed ABCDEFGH",
+                                             "variable abcdefghik renamed ABCDEFG1"};
+  EXPECT_EQ(warnings, expected);
+}
+
+// Every refusal: the message says why and the target is left as it was.
+TEST_F(ForeignFileTest, RefusalsLeaveTheTargetAlone) {
+  std::vector<std::string> names;
+  for (int k = 1; k <= 51; ++k) names.push_back("v" + std::to_string(k));
+  write_dta(file("wide.dta"), names, 2);
+  write_dta(file("long.dta"), {"x"}, 32001);
+  write_dta(file("enough.dta"), {"x"}, 32000);
+  auto data = data_file("DATA", "A\n1\n");
+  write_text(file("KEEP.PRX"), "old");
+  write_text(file("keep.dta"), "old");
+  write_text(file("junk.sav"), "not a system file");
+  std::vector<std::string> warnings;
+  std::string error;
+  // At the limits, and with --vars choosing 50 of 51 columns, the file is read.
+  ASSERT_TRUE(import_foreign_file(file("enough.dta"), ForeignFormat::Dta, file("E.PRX"), {},
+                                  warnings, error))
+      << error;
+  std::vector<std::string> fifty(names.begin() + 1, names.end());
+  ASSERT_TRUE(import_foreign_file(file("wide.dta"), ForeignFormat::Dta, file("W.PRX"), fifty,
+                                  warnings, error))
+      << error;
+  EXPECT_EQ(warnings.back(), "left out: v1");
+
+  struct Case {
+    const char* what;
+    const char* source;
+    std::vector<std::string> selected;
+    const char* message;
+  };
+  const Case imports[] = {
+      {"too many variables", "wide.dta", {}, "51 variables; a data file holds at most 50"},
+      {"too many cases", "long.dta", {}, "more than 32000 cases"},
+      {"a name --vars does not find", "wide.dta", {"v1", "nope"}, "holds no variable nope"},
+      {"an unreadable file", "junk.sav", {}, "cannot read"},
+      {"a missing file", "none.sav", {}, "cannot read"},
+  };
+  for (const Case& c : imports) {
+    SCOPED_TRACE(c.what);
+    auto format = foreign_format(c.source);
+    EXPECT_FALSE(import_foreign_file(file(c.source), *format, file("KEEP.PRX"), c.selected,
+                                     warnings, error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(read_text(file("KEEP.PRX")), "old");
+  }
+  EXPECT_FALSE(
+      export_foreign_file(data, file("keep.sas7bdat"), ForeignFormat::Sas7bdat, warnings, error));
+  EXPECT_NE(error.find("read, not written"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(file("keep.sas7bdat")));
+  EXPECT_FALSE(
+      export_foreign_file(file("junk.sav"), file("keep.dta"), ForeignFormat::Dta, warnings, error));
+  EXPECT_NE(error.find("not a readable data file"), std::string::npos) << error;
+  EXPECT_EQ(read_text(file("keep.dta")), "old");
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,42 @@
+#!/bin/sh
+# The built korvel-convert: round trips through every writable format, the PSPP fixture read
+# with its warnings, and the exit statuses of a refusal and of usage errors.
+# Usage: korvel_convert_test.sh KORVEL-CONVERT FIXTURE-FOLDER
+set -u
+convert=$1
+fixtures=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$convert" "$fixtures/labelled.sav" L.PRX 2>warnings || fail "reading labelled.sav"
+grep -q "variable longvariablename renamed LONGVARI" warnings || fail "no rename warning"
+grep -q "SCORE: 2 user-missing value(s) made MISSING" warnings || fail "no user-missing warning"
+"$convert" L.PRX l.csv || fail "writing CSV"
+for extension in sav por dta xpt; do
+  "$convert" L.PRX "l.$extension" || fail "writing .$extension"
+  "$convert" "l.$extension" B.PRX 2>/dev/null || fail "reading .$extension"
+  "$convert" B.PRX b.csv || fail "writing CSV after .$extension"
+  cmp -s l.csv b.csv || fail ".$extension round trip differs"
+done
+
+# A refusal: status 1, a message, and the target left alone.
+echo old >KEEP.PRX
+"$convert" --vars nope "$fixtures/labelled.sav" KEEP.PRX 2>message
+[ $? -eq 1 ] || fail "unknown --vars name: status not 1"
+grep -q "holds no variable nope" message || fail "unknown --vars name: no message"
+[ "$(cat KEEP.PRX)" = old ] || fail "target changed by a refusal"
+"$convert" L.PRX out.sas7bdat 2>/dev/null
+[ $? -eq 1 ] || fail "writing .sas7bdat: status not 1"
+[ -e out.sas7bdat ] && fail "writing .sas7bdat left a file"
+
+# Usage errors: status 2.
+for arguments in "l.sav" "l.sav l.dta" "--bogus l.sav X.PRX" "--vars l.sav X.PRX" \
+                 "--single l.sav X.PRX"; do
+  # shellcheck disable=SC2086
+  "$convert" $arguments 2>/dev/null
+  [ $? -eq 2 ] || fail "korvel-convert $arguments: status not 2"
+done
+"$convert" --help | grep -q "sas7bdat" || fail "--help"
+exit 0
