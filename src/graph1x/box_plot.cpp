@@ -173,7 +173,7 @@ void draw_box(Session& session, std::span<double> x, double lo_s, double hi_s,
               const GroupLabel& label) {
   const LetterValues v = letter_values(x);
   const int n = static_cast<int>(x.size());
-  const double w = static_cast<float>((hi_s - lo_s) / BOX_COLUMNS);
+  const auto w = static_cast<double>(static_cast<float>((hi_s - lo_s) / BOX_COLUMNS));
   bool beyond = false;
   const auto col = [&](double value) {
     const int c = guarded_floor((value - lo_s) / w, beyond);

@@ -96,7 +96,7 @@ Summary summarize(const std::vector<double>& x, int n) {
   double s2 = 0.0;
   for (int i = 1; i <= n; ++i) {
     const double value = x[static_cast<std::size_t>(i - 1)];
-    const double d = static_cast<float>(value - s.mean);
+    const auto d = static_cast<double>(static_cast<float>(value - s.mean));
     s.mean += d / i;
     s2 += d * d * (1.0 - 1.0 / i);
     if (value < s.minimum) s.minimum = value;
