@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "data1x/command_loop.h"
 #include "data1x/interrupts.h"
@@ -12,34 +14,66 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: korvel [--help | --version]\n"
+    "       korvel [--quiet] JOB.CMD | -\n"
     "\n"
     "Starts the interactive statistics program in the current folder. Commands are typed at\n"
     "the prompt (type HELP for the list, INTRO for the tutorial, DEMO for a demonstration,\n"
-    "QUIT to leave). The files KORVEL.DEF, KORVEL.MEN, KORVEL.HLP and KORVEL.TXT are looked\n"
+    "QUIT to leave).\n"
+    "\n"
+    "Given a command file (or - for commands on standard input), runs it as a job: no\n"
+    "banner, no menu screen, no pauses; reports go to standard output and end with the\n"
+    "listing of the job's commands (left out with --quiet). Each error message is also\n"
+    "written to standard error with the line it refers to, and the job goes on with its\n"
+    "next line. Exit status: 0 when no error was raised, 1 when one was, 2 for a usage\n"
+    "error or a command file that cannot be read.\n"
+    "\n"
+    "The files KORVEL.DEF, KORVEL.MEN, KORVEL.HLP and KORVEL.TXT are looked\n"
     "up in the current folder, then in /PRAXON/, then among the installed files of the\n"
     "program (share/korvel beside its folder). See korvel(1).\n";
+
+int usage_error(const char* what, const char* argument) {
+  std::fprintf(stderr, "korvel: %s '%s'\n%s", what, argument, kUsage);
+  return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::printf("korvel %s\n", KORVEL_VERSION);
-      return 0;
-    }
-    std::fprintf(stderr, "korvel: unknown argument '%s'\n%s", argv[1], kUsage);
-    return 2;
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("korvel %s\n", KORVEL_VERSION);
+    return 0;
+  }
+  std::optional<korvel::Job> job;
+  bool quiet = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg == "--quiet") {
+      quiet = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return usage_error("unknown argument", argv[i]);
+    } else if (job) {
+      return usage_error("more than one command file:", argv[i]);
+    } else {
+      job = korvel::Job{arg == "-" ? "/dev/stdin" : std::filesystem::path(arg), false};
+    }
+  }
+  if (quiet && !job) return usage_error("no command file for", "--quiet");
+  if (job) job->quiet = quiet;
   korvel::install_signal_handlers();
   const bool utf8 = korvel::locale_is_utf8();
-  // Whether the keyboard and the screen are terminals is decided here, once.
-  korvel::StdioTerminal terminal(stdin, stdout, utf8, korvel::detect_terminal_kind());
+  // Whether the keyboard and the screen are terminals is decided here, once. A job has no
+  // keyboard (nothing it runs waits for one) and writes plain text without control sequences.
+  std::FILE* keyboard = job ? std::fopen("/dev/null", "rb") : stdin;
+  if (keyboard == nullptr) keyboard = stdin;
+  const korvel::TerminalKind kind =
+      job ? korvel::TerminalKind{false, false} : korvel::detect_terminal_kind();
+  korvel::StdioTerminal terminal(keyboard, stdout, utf8, kind);
   std::error_code ec;
   korvel::Session session(terminal, std::filesystem::current_path(ec));
   session.utf8_text = utf8;
-  return korvel::run_program(session);
+  return korvel::run_program(session, job);
 }

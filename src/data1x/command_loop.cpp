@@ -2,6 +2,8 @@
 // commands.
 #include "data1x/command_loop.h"
 
+#include <cstdio>
+
 #include "corr1x/correlation_matrix.h"
 #include "data1x/after_command.h"
 #include "data1x/data_commands.h"
@@ -220,17 +222,33 @@ void end_of_command(Session& session) {
 }
 
 void command_loop(Session& session) {
-  show_banner_menu(session);
+  if (!session.run.job_run) show_banner_menu(session);
   reset_run_state(session);
+  // A job's file is the command file from the first command on.
+  if (session.command_file.reader.is_open()) {
+    session.run.command_source = Channel::CommandFile;
+    session.run.submit_mode = true;
+  }
   while (!session.quit) {
     loop_step(session);
     after_command(session);
   }
 }
 
-int run_program(Session& session) {
+int run_program(Session& session, const std::optional<Job>& job) {
   startup_tables(session);
+  if (job) {
+    session.run.job_run = true;
+    session.run.menu_mode = false;
+  }
   if (!read_definition_file(session)) return 1;
+  if (job) {
+    if (!session.command_file.reader.open(job->command_file)) {
+      std::fprintf(stderr, "korvel: cannot read the command file '%s'\n",
+                   job->command_file.c_str());
+      return 2;
+    }
+  }
   command_loop(session);
   // A run ended by SIGTERM or SIGHUP did not finish: no end-of-job listing, and the emphasis
   // the terminal may have been left in is switched off.
@@ -238,7 +256,7 @@ int run_program(Session& session) {
     set_highlight(session, 2);
     console_write(session, "\n");
   } else {
-    finish_run(session);
+    if (!(job && job->quiet)) finish_run(session);
     flush_reports(session);
   }
   // The program stops here, which closes every file still open; a SAVE file that no procedure
@@ -247,7 +265,8 @@ int run_program(Session& session) {
   close_data_channel(session.save);
   close_output_file(session);
   close_printer(session);
-  return end_requested() ? 128 + end_signal() : 0;
+  if (end_requested()) return 128 + end_signal();
+  return session.run.job_run && session.run.error_raised ? 1 : 0;
 }
 
 }  // namespace korvel

@@ -2,11 +2,13 @@
 // keys, runs the checks of the command's row in the command table and calls its procedure.
 //
 // Exports: Procedure, Then, CommandRow, command_table, command_loop, reset_run_state,
-// end_of_command, clear_for_report, command_not_available, run_program.
+// end_of_command, clear_for_report, command_not_available, Job, run_program.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "data2x/startup_tables.h"
@@ -56,8 +58,17 @@ void clear_for_report(Session& session);
 // Says that this version cannot carry out the command, and drops the rest of its line.
 void command_not_available(Session& session);
 
-// The whole program on a session: start-up, the command loop and the end-of-job listing.
-// Returns the process exit status (1 when a companion file is missing).
-int run_program(Session& session);
+// A job: a run whose commands come from one command file and from nothing else. No banner, no
+// menu screen, and nothing waits for a keyboard; an error is reported and the file goes on.
+struct Job {
+  std::filesystem::path command_file;  // /dev/stdin for commands on standard input
+  bool quiet = false;                  // no end-of-job listing
+};
+
+// The whole program on a session: start-up, the command loop and the end-of-job listing; with
+// a job, the session takes its commands from the job's file. Returns the process exit status:
+// 1 when a companion file is missing or a job raised a numbered message, 2 when the job's file
+// cannot be read, 128 plus the signal for a run ended by SIGTERM or SIGHUP.
+int run_program(Session& session, const std::optional<Job>& job = std::nullopt);
 
 }  // namespace korvel

@@ -2,6 +2,8 @@
 #include "data1x/messages.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "data1x/session.h"
@@ -90,10 +92,10 @@ constexpr std::string_view kAbandonNote =
     "' RETURNING CONTROL TO KEYBOARD.')";
 
 // The message of `number` with its items: the input line up to the scanning position for
-// error 1, the case number for error 12.
-void print_message(Session& session, Error number, int argument) {
+// error 1, the case number for error 12. Returns the text shown.
+std::string print_message(Session& session, Error number, int argument) {
   const std::string_view tmpl = message_template(number);
-  if (tmpl.empty()) return;
+  if (tmpl.empty()) return {};
   TemplateItems items;
   if (number == Error::Undecipherable) {
     const int last = std::clamp(session.sentence.position, 0, LINE_COLUMNS);
@@ -101,12 +103,39 @@ void print_message(Session& session, Error number, int argument) {
   } else if (number == Error::TransformationIllegalValue) {
     items.integer(argument);
   }
-  console_template(session, tmpl, items);
+  std::string text = format_record(tmpl, items.items());
   // A damaged record is named by its case, so that the user can find it.
   if (number == Error::EmptyFile && argument > 0) {
-    console_template(session, " (' THE DATA FILE IS DAMAGED AT CASE',I6,'.')",
-                     TemplateItems().integer(argument));
+    text += format_record(" (' THE DATA FILE IS DAMAGED AT CASE',I6,'.')",
+                          TemplateItems().integer(argument).items());
   }
+  console_write(session, text);
+  return text;
+}
+
+// A job's message also goes to standard error, named by the job file's line it refers to and
+// followed by that line, so that a log of errors needs no screen output to be read.
+void copy_to_error_stream(const Session& session, Error number, std::string_view text) {
+  const TextReader& job = session.command_file.reader;
+  std::string where = "korvel";
+  if (job.is_open()) {
+    where += ": " + job.path().string() + ":" + std::to_string(job.line_number());
+  }
+  std::fprintf(stderr, "%s: error %d:", where.c_str(), static_cast<int>(number));
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view part = text.substr(from, end - from);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    if (part.find_first_not_of(' ') != std::string_view::npos) {
+      std::fprintf(stderr, "%.*s", static_cast<int>(part.size()), part.data());
+    }
+    from = end + 1;
+  }
+  std::string_view line(session.sentence.line.data() + 1, static_cast<std::size_t>(ROW_COLUMNS));
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  std::fprintf(stderr, "\n  %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 // True while the menu screen is shown: menu mode, the editor not active, the screen not cleared
@@ -123,17 +152,20 @@ void raise_error(Session& session, Error number, int argument) {
     return;
   }
   session.run.error_flag = true;
+  session.run.error_raised = true;
   if (on_menu_screen(session)) {
     // The message goes to the message area, blanked first, where the next prompt leaves it.
     clear_output_rows(session);
   }
   console_template(session, session.sentence.editor_active ? " (' ERROR:'\\)" : " (//' ERROR:'\\)");
-  print_message(session, number, argument);
+  const std::string text = print_message(session, number, argument);
+  if (session.run.job_run) copy_to_error_stream(session, number, text);
   if (number == Error::TransformationIllegalValue) return;
   // The whole rest of the line is discarded, up to its last column: nothing after an error on a
   // line is read as a command.
   session.sentence.position = LINE_COLUMNS;
-  if (session.run.command_source == Channel::Keyboard) return;
+  // A job goes on with its next line: each of its commands is run and its errors are reported.
+  if (session.run.command_source == Channel::Keyboard || session.run.job_run) return;
   session.command_file.reader.close();
   session.run.command_source = Channel::Keyboard;
   console_template(session, kAbandonNote);

@@ -31,10 +31,12 @@ struct RunState {
   Channel put_text_file = Channel::None;          // Scratch2 while the text copy runs
   bool menu_mode = true;                          // screen layout with banner and menu
   bool demo_mode = false;                         // the demonstration command file is running
-  bool submit_mode = false;          // a command file was started; cleared at the keyboard
-  bool error_flag = false;           // a numbered message has been raised
-  bool screen_cleared = false;       // cleared since the menu was last drawn
-  bool save_pending = false;         // SAVE opened a data file that the next procedure fills
+  bool submit_mode = false;     // a command file was started; cleared at the keyboard
+  bool error_flag = false;      // a numbered message has been raised
+  bool job_run = false;         // a job: commands from its file only, errors leave the file running
+  bool error_raised = false;    // some numbered message was raised during the run
+  bool screen_cleared = false;  // cleared since the menu was last drawn
+  bool save_pending = false;    // SAVE opened a data file that the next procedure fills
   bool model_data_ready = false;     // header read for the model commands
   bool series_data_ready = false;    // header read for the series command
   std::int16_t weight_variable = 0;  // variable number (from 1) that weights cases, 0 for none

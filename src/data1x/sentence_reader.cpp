@@ -211,6 +211,12 @@ InputResult read_input_line(Session& session) {
   session.command_file.reader.close();
   run.command_source = Channel::Keyboard;
   s.position = LINE_COLUMNS;
+  if (run.job_run) {
+    // A job has no keyboard: its commands end with its file.
+    s.input_ended = true;
+    s.line.fill(' ');
+    return InputResult::KeyboardEnded;
+  }
   press_enter(session);
   run.demo_mode = false;
   return InputResult::CommandFileEnded;

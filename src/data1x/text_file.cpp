@@ -15,6 +15,7 @@ bool TextReader::open(const std::filesystem::path& path) {
   close();
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ != nullptr) path_ = path;
+  line_number_ = 0;
   return file_ != nullptr;
 }
 
@@ -28,6 +29,7 @@ std::optional<std::string> TextReader::read_line() {
     if (line.size() < MAX_LINE_BYTES) line += static_cast<char>(c);
   }
   if (c == EOF && !any) return std::nullopt;
+  ++line_number_;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }

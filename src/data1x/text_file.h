@@ -33,10 +33,13 @@ class TextReader {
   std::optional<std::string> read_line();
   void close();
   const std::filesystem::path& path() const { return path_; }
+  // The number (from 1) of the line read last; 0 before the first.
+  std::size_t line_number() const { return line_number_; }
 
  private:
   std::FILE* file_ = nullptr;
   std::filesystem::path path_;
+  std::size_t line_number_ = 0;
 };
 
 // Writes a text file, or replaces one whole (FileReplacement), or feeds a printing command

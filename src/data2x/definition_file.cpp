@@ -150,6 +150,8 @@ bool read_definition_file(Session& session) {
 
   session.sentence = SentenceState();
   if (!read_menu_file(session)) return false;
+  // A job starts with its first command: no banner.
+  if (session.run.job_run) return true;
   show_banner(session);
   // The banner waits as every pause does: a command typed there is the first command line.
   wait_for_enter(session);
