@@ -24,6 +24,11 @@ TTEST AFTER / TREAT
 NOTE 'Rank tests need no normal distribution: the same plants, before and after.'
 WILCOXON BEFORE AFTER
 KS BEFORE AFTER
+SIGN BEFORE AFTER
+FRIEDMAN BEFORE AFTER
+NOTE 'RANK writes the cases, BEFORE and AFTER replaced by their ranks, to GROWRANK.'
+SAVE GROWRANK
+RANK BEFORE AFTER
 NOTE 'A regression of AFTER on BEFORE, then a one-way analysis of variance by TREAT.'
 MODEL AFTER = CONSTANT + BEFORE
 ESTIMATE
@@ -42,4 +47,8 @@ SORT REGION$ AGE
 USE SURVSORT
 STATISTICS INCOME / MEAN SD BY REGION$
 TPLOT INCOME / LAGS 10
-NOTE 'Type HELP for the list of commands, or HELP and a command word.'
+NOTE 'CHARACTERS GENERAL draws with plain characters, for any screen or printer.'
+CHARACTERS GENERAL
+BOXPLOT INCOME
+CHARACTERS GRAPHIC
+NOTE 'HELP lists the commands, HELP ST explains one, INTRO is the tutorial.'

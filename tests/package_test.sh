@@ -33,6 +33,15 @@ grep -q "TOTAL OBSERVATIONS" session.out || { cat session.out >&2; fail "no stat
 grep -q "QU  -" session.out || { cat session.out >&2; fail "no help topic"; }
 grep -q "W E L C O M E" session.out || { cat session.out >&2; fail "no tutorial"; }
 if grep -q "ERROR" session.out; then cat session.out >&2; fail "the session raised an error"; fi
+# The demonstration runs in an empty folder from the installed DEMO.CMD and sample data.
+mkdir "$work/empty"
+(cd "$work/empty" && printf '\nME OFF\nDEMO\nQU\n' | "$root/bin/korvel" > demo.out 2>&1) ||
+  fail "the demonstration failed"
+grep -q "FRIEDMAN TEST STATISTIC" "$work/empty/demo.out" ||
+  { cat "$work/empty/demo.out" >&2; fail "the demonstration did not run to its end"; }
+if grep -q "^ ERROR" "$work/empty/demo.out"; then
+  cat "$work/empty/demo.out" >&2; fail "the demonstration raised an error"
+fi
 "$root/bin/korvel-csv" export SURVEY.PRX survey.csv || fail "korvel-csv export failed"
 head -1 survey.csv | grep -q "^ID,REGION\$,SEX,AGE" || fail "korvel-csv wrote no heading"
 echo "package_test: passed"
