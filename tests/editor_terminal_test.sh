@@ -9,36 +9,8 @@ session="korvel-editor-$$"
 trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$share"/KORVEL.DEF "$share"/KORVEL.MEN "$share"/KORVEL.HLP "$share"/KORVEL.TXT "$work"/
 
-screen() { tmux capture-pane -p -t "$session"; }
-fail() {
-  echo "editor_terminal_test: $1" >&2
-  screen >&2
-  exit 1
-}
-# Waits until the screen shows the text (a fixed string), or fails after five seconds.
-wait_for() {
-  for _ in $(seq 50); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "the screen never showed: $1"
-}
-# Waits until screen row $1 (from 1) reads exactly $2 (trailing blanks aside).
-wait_row() {
-  for _ in $(seq 50); do
-    if [ "$(screen | sed -n "$1p" | sed 's/ *$//')" = "$2" ]; then return 0; fi
-    sleep 0.1
-  done
-  fail "row $1 never read: $2"
-}
-type_line() {
-  tmux send-keys -t "$session" -l "$1"
-  tmux send-keys -t "$session" Enter
-}
-key() {
-  tmux send-keys -t "$session" "$1"
-  sleep 0.2
-}
+test_name=editor_terminal_test
+source "$(dirname "$0")/tmux_helpers.sh"
 
 tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "LANG=C.UTF-8 $korvel; sleep 5"
 wait_for "Press ENTER <-' or RETURN"

@@ -15,20 +15,10 @@ cd "$work"
 printf 'NO PING\nSUBMIT PONG\n' >PING.CMD
 printf 'NO PONG\nSUBMIT PING\n' >PONG.CMD
 
-fail() {
-  echo "interrupt_test: $*" >&2
-  exit 1
-}
+test_name=interrupt_test
+source "$(dirname "$0")/tmux_helpers.sh"
 no_temporary_files() {
   if ls | grep -q '\.tmp-'; then fail "temporary files left: $(ls)"; fi
-}
-# Waits until the command succeeds, or fails after ten seconds.
-wait_until() {
-  for _ in $(seq 100); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "never: $1"
 }
 
 # SIGTERM and SIGHUP: once at the prompt, once while command files run with a SAVE pending.
@@ -63,7 +53,8 @@ done
 awk 'BEGIN { print "A,B,C"; for (i = 0; i < 2000000; i++) print i "," i / 7 "," i % 13 }' >big.csv
 "$korvel_csv" import big.csv BIG.PRX &
 pid=$!
-wait_until "ls | grep -q 'BIG.PRX.tmp-'"
+# The temporary file appears after a first pass over the whole table.
+wait_until "ls | grep -q 'BIG.PRX.tmp-'" 120
 kill -INT $pid
 status=0
 wait $pid || status=$?
@@ -73,15 +64,6 @@ no_temporary_files
 rm big.csv
 
 # Ctrl-C in a real terminal.
-screen() { tmux capture-pane -p -t "$session"; }
-wait_for() {
-  for _ in $(seq 50); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  screen >&2
-  fail "the screen never showed: $1"
-}
 # The program runs alone in the pane (Ctrl-C reaches no shell), and the pane stays after it.
 tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "LANG=C.UTF-8 exec $korvel"
 tmux set-option -t "$session" remain-on-exit on >/dev/null

@@ -10,33 +10,24 @@ session="korvel-test-$$"
 trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$share"/KORVEL.DEF "$share"/KORVEL.MEN "$share"/KORVEL.HLP "$work"/
 
-screen() { tmux capture-pane -p -t "$session"; }
-# Waits until the screen shows the text (a fixed string), or fails after five seconds.
-wait_for() {
-  for _ in $(seq 50); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "terminal_test: the screen never showed: $1" >&2
-  screen >&2
-  exit 1
-}
+test_name=terminal_test
+source "$(dirname "$0")/tmux_helpers.sh"
 
 tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "LANG=C.UTF-8 $korvel; sleep 5"
 wait_for "##############################################################"
 wait_for "A Personal Version of PRAXON"
 wait_for "Press ENTER <-' or RETURN"
 [ "$(screen | sed -n 24p | cut -c1-25)" = "Press ENTER <-' or RETURN" ] ||
-  { echo "terminal_test: the pause is not on row 24" >&2; screen >&2; exit 1; }
+  fail "the pause is not on row 24"
 
 tmux send-keys -t "$session" Enter
 wait_for "If you are a new user, type DEMO"
 [ "$(screen | sed -n 1p | cut -c1-38)" = " KORVEL   A Personal Version of PRAXON" ] ||
-  { echo "terminal_test: no title bar on row 1" >&2; screen >&2; exit 1; }
+  fail "no title bar on row 1"
 screen | sed -n 3p | grep -q "USE" ||
-  { echo "terminal_test: no menu entries on row 3" >&2; screen >&2; exit 1; }
+  fail "no menu entries on row 3"
 [ "$(screen | sed -n 12p | cut -c1-5)" = "    >" ] ||
-  { echo "terminal_test: the prompt is not at column 4 of row 12" >&2; screen >&2; exit 1; }
+  fail "the prompt is not at column 4 of row 12"
 
 tmux send-keys -t "$session" "HELP QUIT" Enter
 wait_for "QU  -"
@@ -52,7 +43,7 @@ tmux send-keys -t "$session" Enter
 wait_for "If you are a new user, type DEMO"
 wait_for "NOTE FIRST RESULTS"
 [ "$(screen | sed -n 15p)" = " ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:" ] ||
-  { echo "terminal_test: the error is not on row 15 of the menu screen" >&2; screen >&2; exit 1; }
+  fail "the error is not on row 15 of the menu screen"
 
 tmux send-keys -t "$session" "QUIT" Enter
 wait_for "KORVEL PROCESSING FINISHED"

@@ -8,25 +8,8 @@ session="korvel-tutorial-$$"
 trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$share"/KORVEL.DEF "$share"/KORVEL.MEN "$share"/KORVEL.HLP "$share"/KORVEL.TXT "$work"/
 
-screen() { tmux capture-pane -p -t "$session"; }
-# Waits until the screen shows the text (a fixed string), or fails after five seconds.
-wait_for() {
-  for _ in $(seq 50); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "tutorial_terminal_test: the screen never showed: $1" >&2
-  screen >&2
-  exit 1
-}
-# Fails when the screen shows the text.
-absent() {
-  if screen | grep -qF -- "$1"; then
-    echo "tutorial_terminal_test: the screen still shows: $1" >&2
-    screen >&2
-    exit 1
-  fi
-}
+test_name=tutorial_terminal_test
+source "$(dirname "$0")/tmux_helpers.sh"
 
 tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "LANG=C.UTF-8 $korvel; sleep 5"
 wait_for "Press ENTER <-' or RETURN"
