@@ -12,7 +12,7 @@ TTEST INCOME SCORE1 / SEX
 TABLE SEX * REGION$
 NOTE 'TABLE counted the cases of each SEX in each REGION, then tested them.'
 TABLE REGION$ / LIST
-NOTE 'Graphs: income against age, each point marked with the first letter of its region.'
+NOTE 'Income by age, each point marked with the first letter of its region.'
 PLOT INCOME * AGE / SYMBOL REGION$
 HISTOGRAM INCOME
 BOXPLOT INCOME * REGION$
@@ -21,15 +21,15 @@ USE GROWTH
 STATISTICS BEFORE AFTER / MEAN SD MINIMUM MAXIMUM BY TREAT
 TTEST BEFORE AFTER
 TTEST AFTER / TREAT
-NOTE 'Rank tests need no normal distribution: the same plants, before and after.'
+NOTE 'Rank tests need no normal distribution: the same plants before and after.'
 WILCOXON BEFORE AFTER
 KS BEFORE AFTER
 SIGN BEFORE AFTER
 FRIEDMAN BEFORE AFTER
-NOTE 'RANK writes the cases, BEFORE and AFTER replaced by their ranks, to GROWRANK.'
+NOTE 'RANK writes the cases to GROWRANK, BEFORE and AFTER replaced by ranks.'
 SAVE GROWRANK
 RANK BEFORE AFTER
-NOTE 'A regression of AFTER on BEFORE, then a one-way analysis of variance by TREAT.'
+NOTE 'A regression of AFTER on BEFORE, then a one-way analysis of variance.'
 MODEL AFTER = CONSTANT + BEFORE
 ESTIMATE
 CATEGORY TREAT = 2
@@ -37,6 +37,11 @@ MODEL AFTER = CONSTANT + TREAT
 ESTIMATE
 USE CLASS
 TTEST HEIGHT WEIGHT / SEX$
+USE SURVEY
+NOTE 'WEIGHT SEX counts every case SEX times: the women (SEX 2) twice.'
+WEIGHT SEX
+STATISTICS INCOME / MEAN SD
+NOTE 'USE switches the weight off again.'
 USE SURVEY
 NOTE 'PEARSON prints the correlations of the variables named, as a triangle.'
 PEARSON AGE INCOME SCORE1 SCORE2
@@ -47,7 +52,15 @@ SORT REGION$ AGE
 USE SURVSORT
 STATISTICS INCOME / MEAN SD BY REGION$
 TPLOT INCOME / LAGS 10
-NOTE 'CHARACTERS GENERAL draws with plain characters, for any screen or printer.'
+NOTE 'NAMES lists the variables of the file in use again.'
+NAMES
+NOTE 'OUTPUT sends reports to a file (DEMOREP.DAT); OUTPUT * brings them back.'
+OUTPUT DEMOREP
+STATISTICS AGE INCOME
+OUTPUT *
+NOTE 'PUT writes the cases as text that other programs read, here SURVSORT.DAT.'
+PUT SURVSORT
+NOTE 'CHARACTERS GENERAL draws with plain characters for any screen or printer.'
 CHARACTERS GENERAL
 BOXPLOT INCOME
 CHARACTERS GRAPHIC
