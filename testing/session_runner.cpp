@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -106,6 +107,13 @@ Lines trimmed_lines_of(std::string_view text) {
   Lines lines = lines_of(text);
   for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
   return lines;
+}
+
+Lines lines_with(const Lines& lines, std::string_view text) {
+  Lines found;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
+               [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  return found;
 }
 
 bool has_lines(const Lines& lines, const Lines& wanted) {

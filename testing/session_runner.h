@@ -2,7 +2,7 @@
 // runner that plays keyboard lines into a whole run of the program.
 //
 // Exports: TempFolder, Cell, write_data_file, SessionRunner, strip_controls, Lines, lines_of,
-// trimmed_lines_of, has_lines, report_after.
+// trimmed_lines_of, has_lines, lines_with, report_after.
 #pragma once
 
 #include <filesystem>
@@ -51,6 +51,8 @@ Lines lines_of(std::string_view text);
 Lines trimmed_lines_of(std::string_view text);
 // True when `wanted` stands in `lines` as consecutive lines.
 bool has_lines(const Lines& lines, const Lines& wanted);
+// The lines that contain `text`.
+Lines lines_with(const Lines& lines, std::string_view text);
 // The lines after the one where `command` was typed at the prompt (" >command"), up to the next
 // prompt; empty when the command was never typed.
 Lines report_after(const Lines& lines, const std::string& command);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data1x/number_format.h"
-#include "testing/session_runner.h"
+#include "testing/data_session.h"
 
 namespace korvel {
 namespace {
@@ -21,22 +21,7 @@ using testing::Lines;
 
 constexpr double M = MISSING;
 
-class CorrelationSession : public ::testing::Test {
- protected:
-  void data(const std::vector<std::string>& names, const std::vector<std::vector<Cell>>& rows) {
-    testing::write_data_file(runner_.folder().path() / "X.PRX", names, rows);
-  }
-  // The lines written after the last command, after USE X and the other commands.
-  Lines report(std::vector<std::string> commands) {
-    const std::string last = commands.back();
-    commands.insert(commands.begin(), {"", "ME OFF", "USE X"});
-    commands.push_back("QU");
-    return testing::report_after(testing::trimmed_lines_of(runner_.run(commands)), last);
-  }
-  Lines report(const std::string& command) { return report(std::vector<std::string>{command}); }
-
-  testing::SessionRunner runner_;
-};
+using CorrelationSession = testing::DataSession;
 
 // X, 2X, a constant K, and Y with one value missing.
 const std::vector<std::vector<Cell>> kLine = {
@@ -166,10 +151,10 @@ TEST_F(CorrelationSession, CapacityOfTheWorkArea) {
   data(names, rows);
   std::string thirty = "PE";
   for (int k = 1; k <= 30; ++k) thirty += " V" + std::to_string(k);
-  const Lines fits = report(thirty);
+  const Lines fits = report({thirty});
   EXPECT_NE(std::find(fits.begin(), fits.end(), "         V2             -0.429       1.000"),
             fits.end());
-  EXPECT_EQ(report(thirty + " V31"),
+  EXPECT_EQ(report({thirty + " V31"}),
             (Lines{"", "", " ERROR: OUT OF MEMORY.  REDUCE SIZE OF PROBLEM."}));
 }
 

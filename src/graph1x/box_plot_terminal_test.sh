@@ -13,21 +13,11 @@ cp "$share"/KORVEL.DEF "$share"/KORVEL.MEN "$share"/KORVEL.HLP "$work"/
 printf 'X\n1\n2\n3\n4\n5\n6\n7\n8\n9\n40\n' >"$work"/x.csv
 "$korvel_csv" import "$work"/x.csv "$work"/X.PRX
 
-screen() { tmux capture-pane -p -t "$session"; }
-# Waits until the screen shows the text (a fixed string), or fails after five seconds.
-wait_for() {
-  for _ in $(seq 50); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "box_plot_terminal_test: the screen never showed: $1" >&2
-  screen >&2
-  exit 1
-}
+test_name=box_plot_terminal_test
+source "$(dirname "$0")/../../tests/tmux_helpers.sh"
 # Fails unless the screen holds the line exactly (trailing blanks aside).
 expect_line() {
-  screen | sed 's/ *$//' | grep -qxF -- "$1" ||
-    { echo "box_plot_terminal_test: no line: $1" >&2; screen >&2; exit 1; }
+  screen | sed 's/ *$//' | grep -qxF -- "$1" || fail "no line: $1"
 }
 
 tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" "LANG=C.UTF-8 $korvel; sleep 5"
@@ -42,9 +32,7 @@ wait_for "BOX PLOT OF VARIABLE:"
 expect_line "        ┌──┬───┐"
 expect_line "      ──┤  ┼   ├──                                               0"
 expect_line "        └──┴───┘"
-if screen | grep -q '?'; then
-  echo "box_plot_terminal_test: a question mark on the screen" >&2; screen >&2; exit 1
-fi
+absent "?"
 tmux send-keys -t "$session" Enter
 wait_for "If you are a new user, type DEMO"
 

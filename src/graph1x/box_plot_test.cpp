@@ -217,7 +217,7 @@ TEST_F(BoxPlot, MissingValuesWeightsAndTheCapacity) {
 TEST_F(BoxPlot, FullWorkAreaInACommandFileDrawsTheBoxAndReturnsToTheKeyboard) {
   data({"X", "W"}, {{1.0, 1000.0}, {2.0, 1.0}});
   runner_.folder().write("JOB.CMD", "WEIGHT W\nBO X\nNOTE 'after'\n");
-  const Lines lines = session({"SUBMIT JOB"});
+  const Lines lines = run({"SUBMIT JOB"});
   EXPECT_TRUE(testing::has_lines(
       lines,
       {" ***ERROR***", " OUT OF MEMORY.  FOLLOWING GRAPH INCLUDES ONLY  748 CASES FROM FILE.",
@@ -261,7 +261,7 @@ TEST_F(BoxPlot, SentenceErrorsAndNoInputFile) {
 TEST_F(BoxPlot, BadGroupCountStartsTheCommandOverWithTheNextLine) {
   // The error discards the rest of the line; a sentence is read afresh from the next one.
   data({"X", "Y"}, {{1.0, 5.0}, {2.0, 6.0}, {3.0, 8.0}});
-  const Lines lines = session({"BO X / GR LOTS MI 3", "Y"});
+  const Lines lines = run({"BO X / GR LOTS MI 3", "Y"});
   EXPECT_EQ(lines_with(lines, "BOX PLOT OF VARIABLE"),
             (Lines{"          BOX PLOT OF VARIABLE:        Y    , N =     3"}));
 }
@@ -269,7 +269,7 @@ TEST_F(BoxPlot, BadGroupCountStartsTheCommandOverWithTheNextLine) {
 TEST_F(BoxPlot, ReportFileHoldsTheSamePicture) {
   data({"X"}, column(one_to(9)));
   const Lines screen = report({"BO X"});
-  session({"OUTPUT BOXES", "BO X", "OUTPUT *"});
+  run({"OUTPUT BOXES", "BO X", "OUTPUT *"});
   const Lines file = report_file("BOXES.DAT");
   EXPECT_TRUE(testing::has_lines(file, screen));
 }

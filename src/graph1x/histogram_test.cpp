@@ -156,7 +156,7 @@ TEST_F(Histogram, MissingValuesAreCountedAndTheReportFileHoldsThePicture) {
   data({"X"}, column(values));
   const Lines screen = report({"HI X"});
   EXPECT_EQ(screen.back(), "    2 CASES WITH MISSING VALUES EXCLUDED FROM PLOT");
-  session({"OUTPUT BARS", "HI X", "OUTPUT *"});
+  run({"OUTPUT BARS", "HI X", "OUTPUT *"});
   EXPECT_TRUE(testing::has_lines(report_file("BARS.DAT"), screen));
 }
 

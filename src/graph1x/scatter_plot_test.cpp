@@ -77,7 +77,7 @@ TEST_F(FiveCases, WholePictureInBothDrawingSets) {
   EXPECT_EQ(report({"PL Y * X"}), five_case_plot("GR"));
   EXPECT_EQ(report({"CH GE", "PL Y * X"}), five_case_plot("GE"));
   // A report file holds the same picture.
-  session({"OUTPUT PLOT", "PL Y * X", "OUTPUT *"});
+  run({"OUTPUT PLOT", "PL Y * X", "OUTPUT *"});
   EXPECT_TRUE(testing::has_lines(report_file("PLOT.DAT"), five_case_plot("GR")));
 }
 
@@ -261,7 +261,7 @@ TEST_F(FiveCases, SentenceErrors) {
   }
   // A limit without a number ends the command without a message; the word after it is read
   // as the next command.
-  const Lines lines = session({"PL Y * X / XMAX BIG"});
+  const Lines lines = run({"PL Y * X / XMAX BIG"});
   EXPECT_TRUE(lines_with(lines, "+---").empty());
   EXPECT_TRUE(testing::has_lines(
       lines, {" ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:", " PL Y * X / XMAX BIG"}));

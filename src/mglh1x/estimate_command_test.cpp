@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data1x/number_format.h"
-#include "testing/session_runner.h"
+#include "testing/data_session.h"
 
 namespace korvel {
 namespace {
@@ -19,24 +19,7 @@ using testing::Lines;
 
 constexpr double M = MISSING;
 
-class ModelSession : public ::testing::Test {
- protected:
-  void data(const std::vector<std::string>& names, const std::vector<std::vector<Cell>>& rows) {
-    testing::write_data_file(runner_.folder().path() / "X.PRX", names, rows);
-  }
-
-  // The lines written after `last` was typed, the commands before it run first.
-  Lines report(std::vector<std::string> commands) {
-    const std::string last = commands.back();
-    commands.insert(commands.begin(), {"", "ME OFF", "USE X"});
-    commands.push_back("QU");
-    const Lines lines = testing::trimmed_lines_of(runner_.run(commands));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), " >" + last), lines.end()) << last;
-    return testing::report_after(lines, last);
-  }
-
-  testing::SessionRunner runner_;
-};
+using ModelSession = testing::DataSession;
 
 // x = 1 ... 6 and a response close to a line.
 const std::vector<std::vector<Cell>> kLine = {{1.0, 1.2}, {2.0, 1.9}, {3.0, 3.2},

@@ -12,7 +12,7 @@
 #include "data1x/case_io.h"
 #include "data1x/number_format.h"
 #include "io/record_stream.h"
-#include "testing/session_runner.h"
+#include "testing/data_session.h"
 
 namespace korvel {
 namespace {
@@ -37,14 +37,15 @@ Saved read_saved(const std::filesystem::path& path) {
   return saved;
 }
 
-// Runs the commands after USE X; returns the screen's lines.
-Lines run(testing::SessionRunner& runner, const std::vector<std::string>& names,
-          const std::vector<std::vector<Cell>>& rows, std::vector<std::string> commands) {
-  testing::write_data_file(runner.folder().path() / "X.PRX", names, rows);
-  commands.insert(commands.begin(), {"", "ME OFF", "USE X"});
-  commands.push_back("QU");
-  return testing::trimmed_lines_of(runner.run(commands));
-}
+class ModelDiagnostics : public testing::DataSession {
+ protected:
+  // Writes X.PRX, uses it and runs the commands; returns the screen's lines.
+  Lines run_on(const std::vector<std::string>& names, const std::vector<std::vector<Cell>>& rows,
+               const std::vector<std::string>& commands) {
+    data(names, rows);
+    return run(commands);
+  }
+};
 
 // Values as R prints them, to the digits it gave.
 void expect_near(double saved, double expected) {
@@ -55,27 +56,26 @@ void expect_near(double saved, double expected) {
   }
 }
 
-TEST(ModelDiagnostics, TwoFactorsWithInteractionAgainstR) {
-  testing::SessionRunner runner;
+TEST_F(ModelDiagnostics, TwoFactorsWithInteractionAgainstR) {
   const Lines lines =
-      run(runner, {"A", "B", "Y"},
-          {{1.0, 1.0, 12.1},
-           {1.0, 2.0, 15.3},
-           {1.0, 1.0, 11.4},
-           {1.0, 2.0, 16.0},
-           {2.0, 1.0, 14.2},
-           {2.0, 2.0, 13.1},
-           {2.0, 1.0, 15.0},
-           {2.0, 2.0, 12.2},
-           {3.0, 1.0, 18.3},
-           {3.0, 2.0, 14.4},
-           {3.0, 1.0, 17.1},
-           {3.0, 2.0, 15.5}},
-          {"CA A = 3 B = 2", "MO Y = CONSTANT + A + B + A*B", "SAVE D / SINGLE", "ES"});
+      run_on({"A", "B", "Y"},
+             {{1.0, 1.0, 12.1},
+              {1.0, 2.0, 15.3},
+              {1.0, 1.0, 11.4},
+              {1.0, 2.0, 16.0},
+              {2.0, 1.0, 14.2},
+              {2.0, 2.0, 13.1},
+              {2.0, 1.0, 15.0},
+              {2.0, 2.0, 12.2},
+              {3.0, 1.0, 18.3},
+              {3.0, 2.0, 14.4},
+              {3.0, 1.0, 17.1},
+              {3.0, 2.0, 15.5}},
+             {"CA A = 3 B = 2", "MO Y = CONSTANT + A + B + A*B", "SAVE D / SINGLE", "ES"});
   EXPECT_TRUE(testing::has_lines(
       lines, {"", " DURBIN-WATSON D STATISTIC    2.654", " FIRST ORDER AUTOCORRELATION  -.410", "",
               " RESIDUALS HAVE BEEN SAVED"}));
-  const Saved saved = read_saved(runner.folder().path() / "D.PRX");
+  const Saved saved = read_saved(path("D.PRX"));
   // 64-bit values although SAVE asked for single precision.
   EXPECT_EQ(saved.header.file_precision, 2);
   EXPECT_EQ(
@@ -107,27 +107,26 @@ TEST(ModelDiagnostics, TwoFactorsWithInteractionAgainstR) {
 
 // Missing cases (the first among them) are written with the diagnostics missing and leave
 // the residual differences to join the non-missing neighbours; warnings count every case.
-TEST(ModelDiagnostics, MissingCasesLeverageAndOutliersAgainstR) {
-  testing::SessionRunner runner;
-  const Lines lines = run(runner, {"X", "Y"},
-                          {{2.0, M},
-                           {1.0, 1.1},
-                           {2.0, 2.3},
-                           {3.0, 2.8},
-                           {M, 4.0},
-                           {4.0, 4.2},
-                           {5.0, 5.1},
-                           {6.0, 5.8},
-                           {7.0, 7.3},
-                           {8.0, 7.9},
-                           {30.0, 31.0},
-                           {9.0, 15.0}},
-                          {"MO Y = CONSTANT + X", "SAVE D", "ES"});
+TEST_F(ModelDiagnostics, MissingCasesLeverageAndOutliersAgainstR) {
+  const Lines lines = run_on({"X", "Y"},
+                             {{2.0, M},
+                              {1.0, 1.1},
+                              {2.0, 2.3},
+                              {3.0, 2.8},
+                              {M, 4.0},
+                              {4.0, 4.2},
+                              {5.0, 5.1},
+                              {6.0, 5.8},
+                              {7.0, 7.3},
+                              {8.0, 7.9},
+                              {30.0, 31.0},
+                              {9.0, 15.0}},
+                             {"MO Y = CONSTANT + X", "SAVE D", "ES"});
   EXPECT_TRUE(testing::has_lines(
       lines, {"", " WARNING: CASE    11 HAS UNDUE INFLUENCE (LEVERAGE =        .913)",
               " WARNING: CASE    12 IS AN OUTLIER (STUDENTIZED RESIDUAL =      22.823)", "",
               " DURBIN-WATSON D STATISTIC    1.215", " FIRST ORDER AUTOCORRELATION  -.052"}));
-  const Saved saved = read_saved(runner.folder().path() / "D.PRX");
+  const Saved saved = read_saved(path("D.PRX"));
   EXPECT_EQ(saved.header.names[7], "       X    ");
   ASSERT_EQ(saved.cases.size(), 12U);
   const double r[][5] = {
@@ -153,17 +152,16 @@ TEST(ModelDiagnostics, MissingCasesLeverageAndOutliersAgainstR) {
 
 // A continuous variable times a factor of 3 levels: two columns, X times each coded column of
 // A; the level is the integer part of the value (2.7 is level 2).
-TEST(ModelDiagnostics, ContinuousTimesFactorColumns) {
-  testing::SessionRunner runner;
-  run(runner, {"X", "A", "Y"},
-      {{2.0, 1.0, 1.0},
-       {5.0, 3.0, 4.0},
-       {4.0, 2.7, 2.0},
-       {1.0, 1.0, 3.0},
-       {3.0, 2.0, 5.0},
-       {6.0, 3.0, 1.0}},
-      {"CA A = 3", "MO Y = CONSTANT + X*A", "SAVE D", "ES"});
-  const Saved saved = read_saved(runner.folder().path() / "D.PRX");
+TEST_F(ModelDiagnostics, ContinuousTimesFactorColumns) {
+  run_on({"X", "A", "Y"},
+         {{2.0, 1.0, 1.0},
+          {5.0, 3.0, 4.0},
+          {4.0, 2.7, 2.0},
+          {1.0, 1.0, 3.0},
+          {3.0, 2.0, 5.0},
+          {6.0, 3.0, 1.0}},
+         {"CA A = 3", "MO Y = CONSTANT + X*A", "SAVE D", "ES"});
+  const Saved saved = read_saved(path("D.PRX"));
   ASSERT_EQ(saved.header.variable_count, 9);
   ASSERT_EQ(saved.cases.size(), 6U);
   const double expected[][2] = {{2.0, 0.0}, {-5.0, -5.0}, {0.0, 4.0}};
@@ -175,11 +173,9 @@ TEST(ModelDiagnostics, ContinuousTimesFactorColumns) {
 
 // With one residual degree of freedom there is no case-deleted variance: COOK, STUDENT and
 // SEPRED are missing for every case.
-TEST(ModelDiagnostics, OneResidualDegreeOfFreedom) {
-  testing::SessionRunner runner;
-  run(runner, {"X", "Y"}, {{1.0, 1.0}, {2.0, 2.5}, {3.0, 2.9}},
-      {"MO Y = CONSTANT + X", "SAVE D", "ES"});
-  const Saved saved = read_saved(runner.folder().path() / "D.PRX");
+TEST_F(ModelDiagnostics, OneResidualDegreeOfFreedom) {
+  run_on({"X", "Y"}, {{1.0, 1.0}, {2.0, 2.5}, {3.0, 2.9}}, {"MO Y = CONSTANT + X", "SAVE D", "ES"});
+  const Saved saved = read_saved(path("D.PRX"));
   ASSERT_EQ(saved.cases.size(), 3U);
   for (const auto& c : saved.cases) {
     EXPECT_NE(c[2], MISSING);
@@ -190,13 +186,13 @@ TEST(ModelDiagnostics, OneResidualDegreeOfFreedom) {
 }
 
 // An estimation that fails writes nothing and leaves the SAVE pending for the next one.
-TEST(ModelDiagnostics, FailedEstimationKeepsTheSavePending) {
-  testing::SessionRunner runner;
-  const Lines lines = run(runner, {"X", "Y"}, {{1.0, 1.0}, {2.0, 1.0}, {3.0, 1.0}, {4.0, 2.0}},
-                          {"MO Y = CONSTANT + X + X", "SAVE D", "ES", "MO Y = CONSTANT + X", "ES"});
+TEST_F(ModelDiagnostics, FailedEstimationKeepsTheSavePending) {
+  const Lines lines =
+      run_on({"X", "Y"}, {{1.0, 1.0}, {2.0, 1.0}, {3.0, 1.0}, {4.0, 2.0}},
+             {"MO Y = CONSTANT + X + X", "SAVE D", "ES", "MO Y = CONSTANT + X", "ES"});
   EXPECT_TRUE(testing::has_lines(lines, {" A MATRIX IN YOUR SYSTEM IS SINGULAR."}));
   EXPECT_TRUE(testing::has_lines(lines, {" RESIDUALS HAVE BEEN SAVED"}));
-  EXPECT_EQ(read_saved(runner.folder().path() / "D.PRX").cases.size(), 4U);
+  EXPECT_EQ(read_saved(path("D.PRX")).cases.size(), 4U);
 }
 
 }  // namespace

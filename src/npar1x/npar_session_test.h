@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data1x/number_format.h"
-#include "testing/session_runner.h"
+#include "testing/data_session.h"
 
 namespace korvel {
 
@@ -23,33 +23,7 @@ inline const std::vector<std::vector<testing::Cell>> kRows = {
     {8.0, 6.0, 9.0, 1.0}, {5.0, 7.0, 5.0, 0.5},
 };
 
-class NparSession : public ::testing::Test {
- protected:
-  void data(const std::vector<std::string>& names,
-            const std::vector<std::vector<testing::Cell>>& rows, int precision = 2) {
-    testing::write_data_file(runner_.folder().path() / "X.PRX", names, rows, precision);
-  }
-
-  // The lines written after the last command was typed (after USE X and the commands before
-  // it, with the menu screen off), up to the next prompt, without trailing blanks.
-  testing::Lines report(std::vector<std::string> commands) {
-    const std::string command = commands.back();
-    commands.insert(commands.begin(), {"", "ME OFF", "USE X"});
-    commands.push_back("QU");
-    const testing::Lines lines = testing::trimmed_lines_of(runner_.run(commands));
-    return testing::report_after(lines, command);
-  }
-
-  testing::SessionRunner runner_;
-};
-
-// The lines that contain text.
-inline testing::Lines lines_with(const testing::Lines& lines, const std::string& text) {
-  testing::Lines found;
-  for (const std::string& line : lines) {
-    if (line.find(text) != std::string::npos) found.push_back(line);
-  }
-  return found;
-}
+using NparSession = testing::DataSession;
+using testing::lines_with;
 
 }  // namespace korvel

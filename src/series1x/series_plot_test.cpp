@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data1x/number_format.h"
-#include "testing/session_runner.h"
+#include "testing/data_session.h"
 
 namespace korvel {
 namespace {
@@ -23,23 +23,10 @@ const std::string kAxis =
     "                            +----+----+----+----+----+----+----+----+----+----+";
 const Lines kOutOfMemory = {"", "", " ERROR: OUT OF MEMORY.  REDUCE SIZE OF PROBLEM."};
 
-class SeriesSession : public ::testing::Test {
+// Sessions that use X and the plain drawing set.
+class SeriesSession : public testing::DataSession {
  protected:
-  void data(const std::vector<std::string>& names, const std::vector<std::vector<Cell>>& rows) {
-    testing::write_data_file(runner_.folder().path() / "X.PRX", names, rows);
-  }
-  // The screen's lines after USE X and the plain drawing set.
-  Lines run(std::vector<std::string> commands) {
-    commands.insert(commands.begin(), {"", "ME OFF", "USE X", "CH GE"});
-    commands.push_back("QU");
-    return testing::trimmed_lines_of(runner_.run(commands));
-  }
-  Lines report(const std::vector<std::string>& commands, const std::string& command) {
-    return testing::report_after(run(commands), command);
-  }
-  Lines report(const std::string& command) { return report({command}, command); }
-
-  testing::SessionRunner runner_;
+  SeriesSession() { opening_ = {"USE X", "CH GE"}; }
 };
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();

@@ -13,7 +13,7 @@
 #include "data1x/case_io.h"
 #include "data1x/number_format.h"
 #include "io/record_stream.h"
-#include "testing/session_runner.h"
+#include "testing/data_session.h"
 
 namespace korvel {
 namespace {
@@ -52,22 +52,8 @@ struct ReadBack {
   }
 };
 
-class RewriteSession : public ::testing::Test {
+class RewriteSession : public testing::DataSession {
  protected:
-  void data(const std::vector<std::string>& names, const std::vector<std::vector<Cell>>& rows,
-            int precision = 2) {
-    testing::write_data_file(path("X.PRX"), names, rows, precision);
-  }
-  std::filesystem::path path(const std::string& file) const {
-    return runner_.folder().path() / file;
-  }
-
-  // Runs USE X and the commands with the menu screen off; returns the screen's lines.
-  Lines run(std::vector<std::string> commands) {
-    commands.insert(commands.begin(), {"", "ME OFF", "USE X"});
-    commands.push_back("QU");
-    return trimmed_lines_of(runner_.run(commands));
-  }
   // USE X, SAVE OUT (answering the overwrite question), the command; the lines it wrote.
   Lines rewrite(const std::string& command) {
     std::vector<std::string> commands = {"SAVE OUT"};
@@ -86,8 +72,6 @@ class RewriteSession : public ::testing::Test {
     back.readable = true;
     return back;
   }
-
-  testing::SessionRunner runner_;
 };
 
 TEST_F(RewriteSession, SortOnANumericKeyKeepsTiesInInputOrder) {

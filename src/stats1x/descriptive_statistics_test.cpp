@@ -15,7 +15,7 @@
 #include "data1x/case_io.h"
 #include "data1x/number_format.h"
 #include "io/record_stream.h"
-#include "testing/session_runner.h"
+#include "testing/data_session.h"
 
 namespace korvel {
 namespace {
@@ -24,45 +24,23 @@ using testing::Cell;
 using testing::Lines;
 using testing::lines_of;
 
-// A session whose input data file X holds the cases given to data().
-class StatisticsSession : public ::testing::Test {
+// Reports are compared with their trailing blanks; saved files are read back.
+class StatisticsSession : public testing::DataSession {
  protected:
-  void data(const std::vector<std::string>& names, const std::vector<std::vector<Cell>>& rows,
-            int precision = 2) {
-    testing::write_data_file(runner_.folder().path() / "X.PRX", names, rows, precision);
-  }
+  StatisticsSession() { keep_trailing_blanks_ = true; }
 
-  // Runs USE X and the commands with the menu screen off; returns the screen's lines.
-  Lines run(std::vector<std::string> commands) {
-    commands.insert(commands.begin(), {"", "ME OFF", "USE X"});
-    commands.push_back("QU");
-    return lines_of(runner_.run(commands));
-  }
-
-  // The lines written after the command was typed, up to the next prompt.
-  Lines report(const std::vector<std::string>& commands, const std::string& command) {
-    const Lines lines = run(commands);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), " >" + command), lines.end()) << command;
-    return testing::report_after(lines, command);
-  }
-
-  // The report of a single command.
-  Lines report(const std::string& command) { return report({command}, command); }
-
-  void remove(const std::string& file) { std::filesystem::remove(runner_.folder().path() / file); }
+  void remove(const std::string& file) { std::filesystem::remove(path(file)); }
 
   // The values of the cases of a data file in the session's folder.
   std::vector<std::vector<double>> saved_cases(const std::string& file, DataFileHeader& header) {
     RecordReader reader;
-    EXPECT_TRUE(reader.open(runner_.folder().path() / file));
+    EXPECT_TRUE(reader.open(path(file)));
     EXPECT_EQ(read_file_header(reader, header), HeaderStatus::Ok);
     std::vector<std::vector<double>> cases;
     CaseValues values;
     while (read_case(reader, header, values)) cases.push_back(values.numeric);
     return cases;
   }
-
-  testing::SessionRunner runner_;
 };
 
 constexpr double M = MISSING;
@@ -367,7 +345,7 @@ TEST_F(StatisticsSession, SentenceErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sentence);
-    const Lines lines = report(c.sentence);
+    const Lines lines = report({c.sentence});
     EXPECT_NE(std::search(lines.begin(), lines.end(), c.expected.begin(), c.expected.end()),
               lines.end());
   }

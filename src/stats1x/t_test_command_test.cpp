@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data1x/number_format.h"
-#include "testing/session_runner.h"
+#include "testing/data_session.h"
 
 namespace korvel {
 namespace {
@@ -20,37 +20,15 @@ namespace {
 using testing::Cell;
 using testing::Lines;
 using testing::lines_of;
+using testing::lines_with;
 
 constexpr double M = MISSING;
 
-// A session whose input data file X holds the cases given to data().
-class TTestSession : public ::testing::Test {
+// Reports are compared with their trailing blanks.
+class TTestSession : public testing::DataSession {
  protected:
-  void data(const std::vector<std::string>& names, const std::vector<std::vector<Cell>>& rows) {
-    testing::write_data_file(runner_.folder().path() / "X.PRX", names, rows);
-  }
-
-  // The lines written after the last command was typed (after USE X and the commands before
-  // it, with the menu screen off), up to the next prompt.
-  Lines report(std::vector<std::string> commands) {
-    const std::string command = commands.back();
-    commands.insert(commands.begin(), {"", "ME OFF", "USE X"});
-    commands.push_back("QU");
-    const Lines lines = lines_of(runner_.run(commands));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), " >" + command), lines.end()) << command;
-    return testing::report_after(lines, command);
-  }
-
-  testing::SessionRunner runner_;
+  TTestSession() { keep_trailing_blanks_ = true; }
 };
-
-// The report lines that contain text.
-Lines lines_with(const Lines& lines, const std::string& text) {
-  Lines found;
-  std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
-               [&](const std::string& line) { return line.find(text) != std::string::npos; });
-  return found;
-}
 
 TEST_F(TTestSession, PairedDifferencesOneToFour) {
   // A - B = 1, 2, 3, 4: mean 2.5, sd 1.291, t = 3.873 on 3 degrees of freedom, p = .0305.
