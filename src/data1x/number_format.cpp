@@ -8,6 +8,7 @@
 #include "data1x/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -25,8 +26,8 @@ constexpr double kRoundingNudge = 1.0e-15 + 1.0;
 
 // 10^exponent by repeated squaring; a negative exponent gives the reciprocal of the positive
 // power.
-double power_of_ten(int exponent) {
-  if (exponent < 0) return 1.0 / power_of_ten(-exponent);
+constexpr double squared_power_of_ten(int exponent) {
+  if (exponent < 0) return 1.0 / squared_power_of_ten(-exponent);
   double result = 1.0;
   double base = 10.0;
   for (int e = exponent; e > 0; e /= 2) {
@@ -34,6 +35,23 @@ double power_of_ten(int exponent) {
     base *= base;
   }
   return result;
+}
+
+// The powers that fields of ordinary widths need, worked out once by the same squaring.
+constexpr int kTabledPowers = 40;
+constexpr auto kPowersOfTen = [] {
+  std::array<double, 2 * kTabledPowers + 1> powers{};
+  for (int e = -kTabledPowers; e <= kTabledPowers; ++e) {
+    powers[static_cast<std::size_t>(e + kTabledPowers)] = squared_power_of_ten(e);
+  }
+  return powers;
+}();
+
+double power_of_ten(int exponent) {
+  if (exponent < -kTabledPowers || exponent > kTabledPowers) {
+    return squared_power_of_ten(exponent);
+  }
+  return kPowersOfTen[static_cast<std::size_t>(exponent + kTabledPowers)];
 }
 
 // The integer part of log10(a), truncated toward zero (a is positive). Held to +-400 so that a

@@ -14,21 +14,11 @@ std::filesystem::path Session::resolve(const std::filesystem::path& name) const 
 
 namespace {
 
-// Text as it is shown: its control characters (other than the line end) become blanks. Outside
-// a UTF-8 locale the bytes 0x80-0x9F are control characters as well (0x9B introduces a control
-// sequence on many terminals) and become blanks too.
+// Text as it is shown: through the character table, control characters as blanks.
 std::string shown_text(const Session& session, std::string_view text) {
   std::string out(text);
-  for (char& c : out) {
-    if (c >= 0 && c != '\n' && (c < ' ' || c == '\x7f')) c = ' ';
-  }
-  out = session.characters.to_external(out);
-  if (!session.utf8_text) {
-    for (char& c : out) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte >= 0x80 && byte <= 0x9F) c = ' ';
-    }
-  }
+  const auto& shown = session.characters.shown(session.utf8_text);
+  for (char& c : out) c = static_cast<char>(shown[static_cast<unsigned char>(c)]);
   return out;
 }
 
@@ -68,8 +58,9 @@ void report_write(Session& session, std::string_view text) {
 }
 
 void text_write(const Session& session, TextWriter& writer, std::string_view text) {
-  const std::string shown = shown_text(session, text);
-  writer.write(session.utf8_text ? cp437_to_utf8(shown) : shown);
+  std::string shown = shown_text(session, text);
+  if (session.utf8_text) shown = cp437_to_utf8(shown);
+  writer.write(shown);
 }
 
 void console_template(Session& session, std::string_view tmpl, const TemplateItems& items) {

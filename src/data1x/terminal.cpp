@@ -60,16 +60,22 @@ std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& cp) {
 }  // namespace
 
 std::string cp437_to_utf8(std::string_view bytes) {
+  // Most text is plain ASCII: one pass that the compiler can widen finds that out.
+  unsigned char any = 0;
+  for (const char c : bytes) any |= static_cast<unsigned char>(c);
+  if (any < 0x80) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      out += c;
-    } else {
-      append_utf8(out, kCp437Upper[b - 0x80]);
-    }
+  // Runs of ASCII are copied whole; only the bytes above it are converted one by one.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) continue;
+    out.append(bytes.substr(start, i - start));
+    append_utf8(out, kCp437Upper[b - 0x80]);
+    start = i + 1;
   }
+  out.append(bytes.substr(start));
   return out;
 }
 

@@ -79,7 +79,7 @@ int append_codes(TerminalDefinition& def, int at, int limit, const std::vector<i
 
 CharacterTable::CharacterTable() {
   for (std::size_t k = 0; k < entries_.size(); ++k) entries_[k] = static_cast<unsigned char>(k);
-  inverse_ = entries_;
+  finish();
 }
 
 void CharacterTable::set_entry(int code, unsigned char shown) {
@@ -100,6 +100,18 @@ void CharacterTable::finish() {
       inverse_[b] = static_cast<unsigned char>(k);
       taken[b] = true;
     }
+  }
+  // Control characters show as blanks, the line end (the end of a record) as itself; on a
+  // screen without UTF-8 the codes 0x80-0x9F are control characters as well (0x9B introduces a
+  // control sequence on many terminals).
+  for (const bool utf8 : {false, true}) {
+    auto& shown = shown_[utf8 ? 1 : 0];
+    for (std::size_t k = 0; k < 256; ++k) {
+      unsigned char b = k < ' ' || k == 0x7f ? entries_[' '] : entries_[k];
+      if (!utf8 && b >= 0x80 && b <= 0x9F) b = ' ';
+      shown[k] = b;
+    }
+    shown['\n'] = '\n';
   }
 }
 

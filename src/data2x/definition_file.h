@@ -31,10 +31,14 @@ class CharacterTable {
   unsigned char entry(int code) const { return entries_[static_cast<std::size_t>(code & 0xFF)]; }
   std::string to_external(std::string_view text) const;
   std::string to_internal(std::string_view text) const;
+  // The byte shown on a screen or in a text file for each code: the entry, with control
+  // characters shown as blanks.
+  const std::array<unsigned char, 256>& shown(bool utf8) const { return shown_[utf8 ? 1 : 0]; }
 
  private:
   std::array<unsigned char, 256> entries_{};
   std::array<unsigned char, 256> inverse_{};
+  std::array<std::array<unsigned char, 256>, 2> shown_{};
 };
 
 // Two sets of 30 drawing characters (codes) and the active set, all indexed from 1.
