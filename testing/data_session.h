@@ -49,7 +49,6 @@ class DataSession : public ::testing::Test {
   Lines report(const std::vector<std::string>& commands) {
     return report(commands, commands.back());
   }
-  Lines report(const char* command) { return report(std::vector<std::string>{command}); }
 
   // A text file written by the commands (OUTPUT name ... OUTPUT *), as lines.
   Lines report_file(const std::string& name) { return shown(runner_.folder().read(name)); }

@@ -29,7 +29,7 @@ const std::vector<std::vector<Cell>> kLine = {
 
 TEST_F(CorrelationSession, ListwiseDropsTheCaseAndAConstantShowsOnlyItsDiagonal) {
   data({"X", "X2", "K", "Y"}, kLine);
-  EXPECT_EQ(report("PEARSON X X2 K Y"),
+  EXPECT_EQ(report({"PEARSON X X2 K Y"}),
             (Lines{
                 "",
                 " PEARSON CORRELATION MATRIX",
@@ -50,7 +50,7 @@ TEST_F(CorrelationSession, ListwiseDropsTheCaseAndAConstantShowsOnlyItsDiagonal)
 
 TEST_F(CorrelationSession, PairwisePrintsTheFrequencyTableWhenCountsDiffer) {
   data({"X", "X2", "K", "Y"}, kLine);
-  EXPECT_EQ(report("PE X X2 K Y / LISTWISE PAIRWISE"),
+  EXPECT_EQ(report({"PE X X2 K Y / LISTWISE PAIRWISE"}),
             (Lines{
                 "",
                 " PEARSON CORRELATION MATRIX",
@@ -78,9 +78,9 @@ TEST_F(CorrelationSession, PairwisePrintsTheFrequencyTableWhenCountsDiffer) {
                 "",
             }));
   // Equal counts give the observations line; the last option word wins.
-  const Lines equal = report("PE X X2 / PA");
+  const Lines equal = report({"PE X X2 / PA"});
   EXPECT_EQ(equal.back(), " NUMBER OF OBSERVATIONS:    4");
-  EXPECT_EQ(report("PE X Y / PA LI").back(), " NUMBER OF OBSERVATIONS:    3");
+  EXPECT_EQ(report({"PE X Y / PA LI"}).back(), " NUMBER OF OBSERVATIONS:    3");
 }
 
 TEST_F(CorrelationSession, SevenVariablesPrintTwoBlocks) {
@@ -93,7 +93,7 @@ TEST_F(CorrelationSession, SevenVariablesPrintTwoBlocks) {
   data({"V1", "V2", "V3", "V4", "V5", "V6", "V7"}, rows);
   Lines heads;
   Lines row_names;
-  for (const std::string& line : report("PE")) {
+  for (const std::string& line : report({"PE"})) {
     if (line.starts_with("                        V")) heads.push_back(line);
     if (line.starts_with("         V")) row_names.push_back(line.substr(9, 3));
   }
@@ -126,7 +126,7 @@ TEST_F(CorrelationSession, ShiftedDataKeepTheirCorrelation) {
        {{1.0e9 + 1.0, 1.0}, {1.0e9 + 2.0, 3.0}, {1.0e9 + 3.0, 2.0}, {1.0e9 + 4.0, 4.0}});
   for (const char* sentence : {"PE X Y", "PE X Y / PA"}) {
     SCOPED_TRACE(sentence);
-    const Lines lines = report(sentence);
+    const Lines lines = report({sentence});
     EXPECT_NE(std::find(lines.begin(), lines.end(), "          Y              0.800       1.000"),
               lines.end());
   }
@@ -172,17 +172,17 @@ TEST_F(CorrelationSession, ErrorsBeforeAndAfterReadingTheCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sentence);
-    const Lines lines = report(c.sentence);
+    const Lines lines = report({c.sentence});
     ASSERT_GE(lines.size(), 3U);
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 3), c.message);
   }
   // Pairwise, each variable has one value: the pairs count 1 and 0, and r is missing.
-  const Lines pairs = report("PE X Y / PA");
+  const Lines pairs = report({"PE X Y / PA"});
   ASSERT_GE(pairs.size(), 8U);
   EXPECT_EQ(Lines(pairs.begin() + 6, pairs.begin() + 8),
             (Lines{"          X               .", "          Y               .           ."}));
   data({"S$"}, {{std::string("A")}});
-  EXPECT_EQ(report("PE"), (Lines{"", "", " ERROR: OUT OF MEMORY.  REDUCE SIZE OF PROBLEM."}));
+  EXPECT_EQ(report({"PE"}), (Lines{"", "", " ERROR: OUT OF MEMORY.  REDUCE SIZE OF PROBLEM."}));
 }
 
 }  // namespace

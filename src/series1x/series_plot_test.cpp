@@ -38,7 +38,7 @@ const std::vector<std::vector<Cell>> kSeries = {{3.0, 5.0, M}, {1.0, 5.0, NaN}, 
 
 TEST_F(SeriesSession, RawPlotOnTheDataScale) {
   data({"X", "K", "E"}, kSeries);
-  EXPECT_EQ(report("TP X"),
+  EXPECT_EQ(report({"TP X"}),
             (Lines{
                 "        X" + kCopied,
                 "",
@@ -64,7 +64,7 @@ TEST_F(SeriesSession, RawPlotOnTheDataScale) {
 
 TEST_F(SeriesSession, StandardizedPlotShowsZAndTheZeroLine) {
   data({"X", "K", "E"}, kSeries);
-  EXPECT_EQ(report("TP X / STANDARDIZE LAGS 3"),
+  EXPECT_EQ(report({"TP X / STANDARDIZE LAGS 3"}),
             (Lines{
                 "        X" + kCopied,
                 "",
@@ -131,7 +131,7 @@ TEST_F(SeriesSession, GivenLimitsClampFarValuesAndNeverLeaveTheScaleWithoutWidth
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sentence);
-    const Lines lines = report(c.sentence);
+    const Lines lines = report({c.sentence});
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.scale), lines.end());
     EXPECT_EQ(value_lines(lines), c.values);
   }
@@ -165,13 +165,13 @@ TEST_F(SeriesSession, CapacityOfTheWorkArea) {
     return std::vector<std::vector<Cell>>(static_cast<std::size_t>(n), std::vector<Cell>{1.0});
   };
   data({"X"}, series_of(1466));
-  EXPECT_EQ(report("TP X")[2], " PLOT OF        X");
+  EXPECT_EQ(report({"TP X"})[2], " PLOT OF        X");
   data({"X"}, series_of(1467));
-  Lines lines = report("TP X");
+  Lines lines = report({"TP X"});
   EXPECT_EQ(lines.front(), "        X" + kCopied);  // the copy is made, its reserve fails
   EXPECT_EQ(Lines(lines.end() - 3, lines.end()), kOutOfMemory);
   data({"X"}, series_of(1497));
-  lines = report("TP X");
+  lines = report({"TP X"});
   Lines twice = kOutOfMemory;
   twice.insert(twice.end(), kOutOfMemory.begin(), kOutOfMemory.end());
   EXPECT_EQ(lines, twice);
@@ -182,9 +182,9 @@ TEST_F(SeriesSession, FileWithoutNumericVariable) {
   Lines expected = {"", "",
                     " ERROR: YOU ARE TRYING TO PROCESS THE WRONG KIND OF DATA FOR THIS PROCEDURE."};
   expected.insert(expected.end(), kOutOfMemory.begin(), kOutOfMemory.end());
-  EXPECT_EQ(report("TP"), expected);
+  EXPECT_EQ(report({"TP"}), expected);
   data({"S$", "Z"}, {{std::string("A"), 2.0}, {std::string("B"), 4.0}});
-  EXPECT_EQ(report("TP")[2], " PLOT OF        Z");
+  EXPECT_EQ(report({"TP"})[2], " PLOT OF        Z");
 }
 
 }  // namespace

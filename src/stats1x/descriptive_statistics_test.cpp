@@ -51,7 +51,7 @@ const std::vector<std::vector<Cell>> kSmallSample = {
 
 TEST_F(StatisticsSession, EveryStatisticOfASmallSample) {
   data({"A", "B", "C"}, kSmallSample);
-  EXPECT_EQ(report("ST A B C / ME SD MI MA RA SK KU SE VA SU"),
+  EXPECT_EQ(report({"ST A B C / ME SD MI MA RA SK KU SE VA SU"}),
             (Lines{
                 "",
                 " TOTAL OBSERVATIONS:    5",
@@ -94,7 +94,7 @@ TEST_F(StatisticsSession, OptionWordsChooseTheRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sentence);
     Lines labels;
-    for (const std::string& line : report(c.sentence)) {
+    for (const std::string& line : report({c.sentence})) {
       if (line.size() > 15 && line.starts_with("   ") && line[3] != ' ' &&
           !line.starts_with("   N OF CASES")) {
         std::string label = line.substr(3, 12);
@@ -120,7 +120,7 @@ TEST_F(StatisticsSession, DecimalsFollowTheFormatCommand) {
 TEST_F(StatisticsSession, SevenVariablesPrintABlockOfFiveAndABlockOfTwo) {
   data({"V1", "V2", "V3", "V4", "V5", "V6", "LONGNAME"},
        {{1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0}, {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 9.0}});
-  EXPECT_EQ(report("ST / MA"),
+  EXPECT_EQ(report({"ST / MA"}),
             (Lines{
                 "",
                 " TOTAL OBSERVATIONS:    2",
@@ -143,7 +143,7 @@ TEST_F(StatisticsSession, SevenVariablesPrintABlockOfFiveAndABlockOfTwo) {
 
 TEST_F(StatisticsSession, EmptyListTakesTheNumericVariables) {
   data({"A", "S$", "B"}, {{1.0, std::string("X"), 2.0}});
-  const Lines lines = report("ST");
+  const Lines lines = report({"ST"});
   ASSERT_GE(lines.size(), 5U);
   EXPECT_EQ(lines[4], "                         A           B    ");
 }
@@ -157,64 +157,64 @@ const std::vector<std::vector<Cell>> kGroupedSample = {
 
 TEST_F(StatisticsSession, ByGroupsPrintATablePerGroup) {
   data({"A", "G", "H$", "W"}, kGroupedSample);
-  EXPECT_EQ(report("ST A / MEAN BY G H$"), (Lines{
-                                               "",
-                                               " THE FOLLOWING RESULTS ARE FOR:",
-                                               "                 G     =        1.000",
-                                               "                 H$    = X           ",
-                                               "",
-                                               " TOTAL OBSERVATIONS:    2",
-                                               "",
-                                               "",
-                                               "                         A    ",
-                                               " ",
-                                               "   N OF CASES                2",
-                                               "   MEAN                  1.500",
-                                               "",
-                                               "",
-                                               "",
-                                               " THE FOLLOWING RESULTS ARE FOR:",
-                                               "                 G     =        1.000",
-                                               "                 H$    = Y           ",
-                                               "",
-                                               " TOTAL OBSERVATIONS:    1",
-                                               "",
-                                               "",
-                                               "                         A    ",
-                                               " ",
-                                               "   N OF CASES                1",
-                                               "   MEAN                  5.000",
-                                               "",
-                                               "",
-                                               "",
-                                               " THE FOLLOWING RESULTS ARE FOR:",
-                                               "                 G     =        2.000",
-                                               "                 H$    = Y           ",
-                                               "",
-                                               " TOTAL OBSERVATIONS:    2",
-                                               "",
-                                               "",
-                                               "                         A    ",
-                                               " ",
-                                               "   N OF CASES                2",
-                                               "   MEAN                  3.500",
-                                               "",
-                                               "",
-                                               "",
-                                               " THE FOLLOWING RESULTS ARE FOR:",
-                                               "                 G     =        3.000",
-                                               "                 H$    = Y           ",
-                                               "",
-                                               " TOTAL OBSERVATIONS:    1",
-                                               "",
-                                               "",
-                                               "                         A    ",
-                                               " ",
-                                               "   N OF CASES                1",
-                                               "   MEAN                 10.000",
-                                               "",
-                                               "",
-                                           }));
+  EXPECT_EQ(report({"ST A / MEAN BY G H$"}), (Lines{
+                                                 "",
+                                                 " THE FOLLOWING RESULTS ARE FOR:",
+                                                 "                 G     =        1.000",
+                                                 "                 H$    = X           ",
+                                                 "",
+                                                 " TOTAL OBSERVATIONS:    2",
+                                                 "",
+                                                 "",
+                                                 "                         A    ",
+                                                 " ",
+                                                 "   N OF CASES                2",
+                                                 "   MEAN                  1.500",
+                                                 "",
+                                                 "",
+                                                 "",
+                                                 " THE FOLLOWING RESULTS ARE FOR:",
+                                                 "                 G     =        1.000",
+                                                 "                 H$    = Y           ",
+                                                 "",
+                                                 " TOTAL OBSERVATIONS:    1",
+                                                 "",
+                                                 "",
+                                                 "                         A    ",
+                                                 " ",
+                                                 "   N OF CASES                1",
+                                                 "   MEAN                  5.000",
+                                                 "",
+                                                 "",
+                                                 "",
+                                                 " THE FOLLOWING RESULTS ARE FOR:",
+                                                 "                 G     =        2.000",
+                                                 "                 H$    = Y           ",
+                                                 "",
+                                                 " TOTAL OBSERVATIONS:    2",
+                                                 "",
+                                                 "",
+                                                 "                         A    ",
+                                                 " ",
+                                                 "   N OF CASES                2",
+                                                 "   MEAN                  3.500",
+                                                 "",
+                                                 "",
+                                                 "",
+                                                 " THE FOLLOWING RESULTS ARE FOR:",
+                                                 "                 G     =        3.000",
+                                                 "                 H$    = Y           ",
+                                                 "",
+                                                 " TOTAL OBSERVATIONS:    1",
+                                                 "",
+                                                 "",
+                                                 "                         A    ",
+                                                 " ",
+                                                 "   N OF CASES                1",
+                                                 "   MEAN                 10.000",
+                                                 "",
+                                                 "",
+                                             }));
 }
 
 TEST_F(StatisticsSession, WeightsReplicateCasesAndEmptyLastGroupHasNoHeading) {
@@ -353,7 +353,7 @@ TEST_F(StatisticsSession, SentenceErrors) {
 
 TEST_F(StatisticsSession, FileWithoutNumericVariablesIsOutOfMemory) {
   data({"S$", "T$"}, {{std::string("X"), std::string("Y")}});
-  const Lines lines = report("ST");
+  const Lines lines = report({"ST"});
   EXPECT_NE(
       std::find(lines.begin(), lines.end(), " ERROR: OUT OF MEMORY.  REDUCE SIZE OF PROBLEM."),
       lines.end());

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data1x/number_format.h"
-#include "testing/session_runner.h"
+#include "testing/data_session.h"
 
 namespace korvel {
 namespace {
@@ -23,31 +23,10 @@ using testing::Lines;
 
 constexpr double M = MISSING;
 
-// A session whose input data file X holds the cases given to data(); the plain drawing set
-// (CH GE) keeps the frames readable.
-class TableSession : public ::testing::Test {
+// Sessions on X.PRX with the plain drawing set (CH GE), which keeps the frames readable.
+class TableSession : public testing::DataSession {
  protected:
-  void data(const std::vector<std::string>& names, const std::vector<std::vector<Cell>>& rows) {
-    testing::write_data_file(runner_.folder().path() / "X.PRX", names, rows);
-  }
-
-  // Runs the commands after USE X with the menu screen off; returns the screen's lines
-  // without trailing blanks.
-  Lines run(std::vector<std::string> commands) {
-    commands.insert(commands.begin(), {"", "ME OFF", "CH GE", "USE X"});
-    commands.push_back("QU");
-    return testing::trimmed_lines_of(runner_.run(commands));
-  }
-
-  // The lines written after the command was typed, up to the next prompt.
-  Lines report(const std::vector<std::string>& commands, const std::string& command) {
-    const Lines lines = run(commands);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), " >" + command), lines.end()) << command;
-    return testing::report_after(lines, command);
-  }
-  Lines report(const std::string& command) { return report({command}, command); }
-
-  testing::SessionRunner runner_;
+  TableSession() { opening_ = {"CH GE", "USE X"}; }
 };
 
 // A in 2, 1; B$ in Y, N: rows 1, 2 and columns N, Y after sorting.
@@ -56,7 +35,7 @@ const std::vector<std::vector<Cell>> kTwoByTwo = {{2.0, "Y"}, {1.0, "N"}, {1.0, 
 
 TEST_F(TableSession, TwoWayTableInFourKinds) {
   data({"A", "B$"}, kTwoByTwo);
-  const Lines lines = report("TA A * B$ / PE FR RO CO");
+  const Lines lines = report({"TA A * B$ / PE FR RO CO"});
   const Lines heading = {" TABLE OF        A     (ROWS) BY        B$    (COLUMNS)"};
   const Lines frame_top = {"              N         Y        TOTAL",
                            "          +-------------------+"};
@@ -140,7 +119,7 @@ TEST_F(TableSession, OptionWordsChooseTheKinds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sentence);
     Lines titles;
-    for (const std::string& line : report(c.sentence)) {
+    for (const std::string& line : report({c.sentence})) {
       if (line.ends_with("PERCENTS") || line.ends_with("(SUB)TABLE") || line == " FREQUENCIES") {
         titles.push_back(line);
       }
@@ -267,7 +246,7 @@ TEST_F(TableSession, MissingValuesAreACategoryUnlessDropped) {
   EXPECT_EQ(report({"FO 0", "TA A / MI"}, "TA A / MI")[6], "          |      2  |      2");
   EXPECT_EQ(report({"FO 0", "TA S$ / MI"}, "TA S$ / MI")[6], "          |      3  |      3");
   data({"A"}, {{M}, {nan}});
-  EXPECT_EQ(report("TA A / MI"), (Lines{" NO NON-MISSING VALUES TO TABULATE"}));
+  EXPECT_EQ(report({"TA A / MI"}), (Lines{" NO NON-MISSING VALUES TO TABULATE"}));
 }
 
 TEST_F(TableSession, WeightedCountsNeverWrap) {
@@ -299,7 +278,7 @@ TEST_F(TableSession, SentenceErrors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sentence);
-    const Lines lines = report(c.sentence);
+    const Lines lines = report({c.sentence});
     EXPECT_EQ(lines, (Lines{"", "", undecipherable[0], c.shown}));
   }
 }
@@ -313,19 +292,19 @@ TEST_F(TableSession, CapacityErrors) {
     rows.push_back({x, x, x, x});
   }
   data({"A", "B", "C", "D"}, rows);
-  EXPECT_EQ(report("TA A * B * C * D"), out_of_memory);
+  EXPECT_EQ(report({"TA A * B * C * D"}), out_of_memory);
   // Too many table variables for the integer reserve: refused before any case is read.
   std::string many = "TA A";
   for (int k = 0; k < 20; ++k) many += " * A";
-  EXPECT_EQ(report(many), out_of_memory);
+  EXPECT_EQ(report({many}), out_of_memory);
   // A one-way table holds 83 categories.
   rows.clear();
   for (int k = 1; k <= 83; ++k) rows.push_back({static_cast<double>(k), 1.0, 1.0, 1.0});
   data({"A", "B", "C", "D"}, rows);
-  EXPECT_EQ(report("TA A / LI").size(), 3U + 83U);
+  EXPECT_EQ(report({"TA A / LI"}).size(), 3U + 83U);
   rows.push_back({84.0, 1.0, 1.0, 1.0});
   data({"A", "B", "C", "D"}, rows);
-  EXPECT_EQ(report("TA A / LI"), out_of_memory);
+  EXPECT_EQ(report({"TA A / LI"}), out_of_memory);
 }
 
 TEST_F(TableSession, TablesWithoutStatistics) {
