@@ -12,12 +12,10 @@ std::filesystem::path Session::resolve(const std::filesystem::path& name) const 
   return name.is_absolute() ? name : folder / name;
 }
 
-namespace {
-
 // Text as it is shown: its control characters (other than the line end) become blanks. Outside
 // a UTF-8 locale the bytes 0x80-0x9F are control characters as well (0x9B introduces a control
 // sequence on many terminals) and become blanks too.
-std::string shown_text(const Session& session, std::string_view text) {
+std::string console_bytes(const Session& session, std::string_view text) {
   std::string out(text);
   for (char& c : out) {
     if (c >= 0 && c != '\n' && (c < ' ' || c == '\x7f')) c = ' ';
@@ -32,12 +30,10 @@ std::string shown_text(const Session& session, std::string_view text) {
   return out;
 }
 
-}  // namespace
-
 void console_write(Session& session, std::string_view text) {
   if (text.empty()) return;
   session.console_at_line_start = text.back() == '\n';
-  session.terminal.write(shown_text(session, text));
+  session.terminal.write(console_bytes(session, text));
 }
 
 void console_control(Session& session, std::string_view tmpl, const TemplateItems& items) {
@@ -68,7 +64,7 @@ void report_write(Session& session, std::string_view text) {
 }
 
 void text_write(const Session& session, TextWriter& writer, std::string_view text) {
-  const std::string shown = shown_text(session, text);
+  const std::string shown = console_bytes(session, text);
   writer.write(session.utf8_text ? cp437_to_utf8(shown) : shown);
 }
 
