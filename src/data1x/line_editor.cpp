@@ -212,8 +212,10 @@ std::unique_ptr<LineEditor> LineEditor::open(std::FILE* in, std::FILE* out, bool
   ::el_set(editor, EL_HIST, ::history, state->history.handle());
   ::el_set(editor, EL_GETCFN, read_character);
   // Home, End and Delete as the common terminals send them.
-  for (const char* keys : {"\\e[1~", "\\e[7~", "\\e[H", "\\eOH"}) bind(editor, keys, "ed-move-to-beg");
-  for (const char* keys : {"\\e[4~", "\\e[8~", "\\e[F", "\\eOF"}) bind(editor, keys, "ed-move-to-end");
+  for (const char* keys : {"\\e[1~", "\\e[7~", "\\e[H", "\\eOH"})
+    bind(editor, keys, "ed-move-to-beg");
+  for (const char* keys : {"\\e[4~", "\\e[8~", "\\e[F", "\\eOF"})
+    bind(editor, keys, "ed-move-to-end");
   bind(editor, "\\e[3~", "ed-delete-next-char");
   // Clearing the screen would lose the menu screen: Ctrl-L draws the line again where it is.
   bind(editor, "^L", "ed-redisplay");

@@ -50,8 +50,8 @@ TEST(CommandHistory, KeepsCommandsAcrossRunsButNoBlankLinesOrRepeats) {
   const fs::path file = folder.path() / "state" / "korvel" / "history";
   {
     CommandHistory history(file);
-    for (const char* line : {"USE SURVEY", "", "   ", "ST AGE", "ST AGE", "NOTE 'a \\ b'",
-                             "USE SURVEY"}) {
+    for (const char* line :
+         {"USE SURVEY", "", "   ", "ST AGE", "ST AGE", "NOTE 'a \\ b'", "USE SURVEY"}) {
       history.add(line);
     }
     EXPECT_EQ(history.entries(), (Lines{"USE SURVEY", "ST AGE", "NOTE 'a \\ b'", "USE SURVEY"}));

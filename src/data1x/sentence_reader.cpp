@@ -257,9 +257,9 @@ std::optional<std::string> read_keyboard(Session& session,
   Terminal& terminal = session.terminal;
   if (s.input_ended) return std::nullopt;
   // In the editor window a named key acts at once; typed entries still end with Enter.
-  auto line = s.window_mode  ? terminal.read_key_or_line()
-              : prompt_row ? terminal.read_command_line(console_bytes(session, *prompt_row))
-                           : terminal.read_line();
+  auto line = s.window_mode ? terminal.read_key_or_line()
+              : prompt_row  ? terminal.read_command_line(console_bytes(session, *prompt_row))
+                            : terminal.read_line();
   if (!line) {
     s.input_ended = true;
   } else if (!terminal.kind().keyboard_is_terminal) {
