@@ -1,5 +1,6 @@
 // The korvel program: an interactive statistics package for a character terminal.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "data1x/command_loop.h"
 #include "data1x/interrupts.h"
+#include "data1x/line_editor.h"
 #include "data1x/session.h"
 #include "data1x/terminal.h"
 
@@ -72,6 +74,12 @@ int main(int argc, char** argv) {
   const korvel::TerminalKind kind =
       job ? korvel::TerminalKind{false, false} : korvel::detect_terminal_kind();
   korvel::StdioTerminal terminal(keyboard, stdout, utf8, kind);
+  // The command line is edited and recalled where a person types it and sees it.
+  if (kind.keyboard_is_terminal && kind.screen_is_terminal) {
+    terminal.set_line_editor(korvel::LineEditor::open(
+        keyboard, stdout, utf8,
+        korvel::history_file_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))));
+  }
   std::error_code ec;
   korvel::Session session(terminal, std::filesystem::current_path(ec));
   session.utf8_text = utf8;

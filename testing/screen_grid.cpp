@@ -37,6 +37,9 @@ class Grid {
     for (std::string& row : out) row.erase(row.find_last_not_of(' ') + 1);
     return out;
   }
+  std::string before_cursor() const {
+    return rows_[static_cast<std::size_t>(row_)].substr(0, static_cast<std::size_t>(column_));
+  }
 
  private:
   std::array<std::string, kRows> rows_;
@@ -59,9 +62,8 @@ void control(Grid& grid, const std::string& params, char op) {
   }
 }
 
-}  // namespace
-
-std::vector<std::string> screen_rows(std::string_view bytes) {
+// The screen after the bytes were written to it.
+Grid written_grid(std::string_view bytes) {
   Grid grid;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
@@ -77,7 +79,17 @@ std::vector<std::string> screen_rows(std::string_view bytes) {
       grid.put(c);
     }
   }
-  return grid.trimmed();
+  return grid;
+}
+
+}  // namespace
+
+std::vector<std::string> screen_rows(std::string_view bytes) {
+  return written_grid(bytes).trimmed();
+}
+
+std::string text_before_cursor(std::string_view bytes) {
+  return written_grid(bytes).before_cursor();
 }
 
 }  // namespace korvel::testing

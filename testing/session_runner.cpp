@@ -142,8 +142,9 @@ namespace {
 class BoundedTerminal : public ScriptedTerminal {
  public:
   BoundedTerminal(const std::vector<std::string>& lines, TerminalKind kind, bool utf8,
-                  std::vector<std::size_t>& marks)
-      : ScriptedTerminal(lines, kind, utf8), marks_(marks) {}
+                  std::vector<std::size_t>& marks,
+                  std::vector<std::pair<std::size_t, std::string>>& prompt_rows)
+      : ScriptedTerminal(lines, kind, utf8), marks_(marks), prompt_rows_(prompt_rows) {}
   void write(std::string_view bytes) override {
     ScriptedTerminal::write(bytes);
     if (screen().size() > kLimit) {
@@ -154,17 +155,23 @@ class BoundedTerminal : public ScriptedTerminal {
     marks_.push_back(screen().size());
     return ScriptedTerminal::read_line();
   }
+  std::optional<std::string> read_command_line(std::string_view row) override {
+    prompt_rows_.emplace_back(marks_.size(), std::string(row));
+    return ScriptedTerminal::read_command_line(row);
+  }
 
  private:
   static constexpr std::size_t kLimit = 16 << 20;
   std::vector<std::size_t>& marks_;
+  std::vector<std::pair<std::size_t, std::string>>& prompt_rows_;
 };
 
 }  // namespace
 
 std::string SessionRunner::run(const std::vector<std::string>& lines) {
   marks_.clear();
-  BoundedTerminal terminal(lines, kind_, utf8_, marks_);
+  prompt_rows_.clear();
+  BoundedTerminal terminal(lines, kind_, utf8_, marks_, prompt_rows_);
   Session session(terminal, folder_.path());
   session.utf8_text = utf8_;
   status_ = run_program(session);

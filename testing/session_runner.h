@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -77,6 +78,11 @@ class SessionRunner {
   // For each keyboard line read (the first is the banner's), how much of raw_screen() had been
   // written when the program asked for it: what the user saw while typing that line.
   const std::vector<std::size_t>& read_marks() const { return marks_; }
+  // The keyboard reads that were command lines a terminal may edit: the number of the read (as
+  // in read_marks) and the prompt's row handed to the terminal (Terminal::read_command_line).
+  const std::vector<std::pair<std::size_t, std::string>>& prompt_rows() const {
+    return prompt_rows_;
+  }
   int exit_status() const { return status_; }
 
  private:
@@ -85,6 +91,7 @@ class SessionRunner {
   bool utf8_ = false;
   std::string raw_;
   std::vector<std::size_t> marks_;
+  std::vector<std::pair<std::size_t, std::string>> prompt_rows_;
   int status_ = 0;
 };
 

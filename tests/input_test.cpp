@@ -290,6 +290,46 @@ TEST(MenuScreen, MessagesStayReadableAndRowsHoldNothingStale) {
   }
 }
 
+// Line editing at a terminal draws the prompt's row again from its first column with the text
+// it is handed: that text must be exactly what the screen shows there, on the menu screen and
+// after a report alike, or the row would change under the user's typing. The editor's command
+// row and the pipe keep the plain reading.
+TEST(MenuScreen, PromptRowHandedToLineEditingIsWhatTheScreenShows) {
+  struct Case {
+    const char* what;
+    TerminalKind kind;
+    std::vector<std::string> lines;
+    std::vector<std::size_t> edited;  // the keyboard reads that are edited command lines
+  } cases[] = {
+      {"menu screen: commands, a pause, an error, a question, a command typed at a pause",
+       {},
+       {"", "USE X", "ST A", "", "XYZ", "OU RES", "N", "ST A", "NOTE 'at pause'", "", "QU"},
+       {1, 2, 4, 5, 7, 10}},
+      {"no menu: after the menu is switched off, a report, an error and a note",
+       {},
+       {"", "ME OFF", "USE X", "ST A", "XYZ", "NO 'plain'", "QU"},
+       {1, 2, 3, 4, 5, 6}},
+      {"the editor's command row reads plainly", {}, {"", "ED X", "Q", "QU"}, {1, 3}},
+      {"a screen that is no terminal", {true, false}, {"", "USE X", "QU"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionRunner runner;
+    write_small_file(runner);
+    runner.folder().write("RES.DAT", "old\n");
+    runner.set_terminal(c.kind);
+    runner.run(c.lines);
+    std::vector<std::size_t> edited;
+    for (const auto& [read, row] : runner.prompt_rows()) {
+      edited.push_back(read);
+      const std::string_view shown(runner.raw_screen());
+      EXPECT_EQ(row, testing::text_before_cursor(shown.substr(0, runner.read_marks()[read])))
+          << "read " << read;
+    }
+    EXPECT_EQ(edited, c.edited);
+  }
+}
+
 TEST(Screen, NoControlSequencesWhenTheScreenIsNotATerminal) {
   for (const TerminalKind kind : {TerminalKind{true, false}, TerminalKind{false, false}}) {
     SCOPED_TRACE(kind.keyboard_is_terminal ? "keyboard a terminal" : "keyboard a pipe");

@@ -65,7 +65,7 @@ rm big.csv
 
 # Ctrl-C in a real terminal.
 # The program runs alone in the pane (Ctrl-C reaches no shell), and the pane stays after it.
-tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "LANG=C.UTF-8 exec $korvel"
+tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "$(pane_env) exec $korvel"
 tmux set-option -t "$session" remain-on-exit on >/dev/null
 wait_for "Press ENTER <-' or RETURN"
 tmux send-keys -t "$session" Enter

@@ -4,6 +4,13 @@
 
 screen() { tmux capture-pane -p -t "$session"; }
 
+# The environment of the program in the pane: a UTF-8 locale, and a home and a state folder in
+# the test's own folder, so that no command history is written to the user's.
+pane_env() { echo "LANG=C.UTF-8 HOME=$work XDG_STATE_HOME=$work/state"; }
+
+# Where the cursor stands, as "column,row" counted from 0.
+cursor() { tmux display -p -t "$session" '#{cursor_x},#{cursor_y}'; }
+
 fail() {
   echo "$test_name: $1" >&2
   screen >&2 2>/dev/null || true

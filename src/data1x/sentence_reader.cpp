@@ -7,9 +7,13 @@
 #include "data1x/messages.h"
 #include "data1x/session.h"
 #include "data3x/screen_control.h"
+#include "io/format_template.h"
 
 namespace korvel {
 namespace {
+
+// The command prompt: a blank and ">", the cursor staying after them.
+constexpr std::string_view kPrompt = " (2H >\\)";
 
 bool is_quote(char c) {
   return c == '"' || c == '\'';
@@ -52,17 +56,19 @@ void show_typed(Session& session, const std::string& line) {
   console_write(session, session.characters.to_internal(line) + '\n');
 }
 
-// The next line typed at the keyboard: a line kept from a pause (shown after the prompt, where
-// it would have been typed), or a line read now.
-std::optional<std::string> keyboard_line(Session& session) {
+// The next command line typed at the keyboard: a line kept from a pause (shown after the
+// prompt, where it would have been typed, and kept with the lines typed at the prompt), or a line
+// read now.
+std::optional<std::string> keyboard_line(Session& session, const std::optional<std::string>& row) {
   SentenceState& s = session.sentence;
   if (!s.held_lines.empty()) {
     std::string held = std::move(s.held_lines.front());
     s.held_lines.pop_front();
+    session.terminal.remember_command_line(held);
     show_typed(session, held);
     return held;
   }
-  return read_keyboard(session);
+  return read_keyboard(session, row);
 }
 
 }  // namespace
@@ -188,12 +194,20 @@ InputResult read_input_line(Session& session) {
   // Ctrl-C abandons a running command file as an error does; input returns to the keyboard.
   if (run.command_source == Channel::CommandFile) take_interrupt(session);
   if (run.command_source == Channel::Keyboard) {
+    // What the prompt's row shows from its first column, where that is known: a terminal that
+    // edits the line redraws it. The editor's rows keep the terminal's own line mode.
+    std::optional<std::string> row;
+    const bool terminal_screen = session.terminal.kind().screen_is_terminal;
     if (run.menu_mode && !s.editor_active) {
       clear_message_rows(session, 2);
       move_cursor(session, 4, 12);
+      if (terminal_screen) row = std::string(3, ' ');
+    } else if (!s.editor_active && terminal_screen && session.console_at_line_start) {
+      row = std::string();
     }
-    if (!s.window_mode) console_template(session, " (2H >\\)");
-    const auto typed = keyboard_line(session);
+    if (!s.window_mode) console_template(session, kPrompt);
+    if (row) *row += format_record(kPrompt);
+    const auto typed = keyboard_line(session, row);
     take_keyboard_interrupt();  // Ctrl-C at the prompt has discarded the line typed
     if (!typed) {
       s.input_ended = true;
@@ -237,15 +251,21 @@ bool fetch_new_line(Session& session, bool log) {
   return true;
 }
 
-std::optional<std::string> read_keyboard(Session& session) {
-  if (session.sentence.input_ended) return std::nullopt;
+std::optional<std::string> read_keyboard(Session& session,
+                                         const std::optional<std::string>& prompt_row) {
+  SentenceState& s = session.sentence;
+  Terminal& terminal = session.terminal;
+  if (s.input_ended) return std::nullopt;
   // In the editor window a named key acts at once; typed entries still end with Enter.
-  auto line = session.sentence.window_mode ? session.terminal.read_key_or_line()
-                                           : session.terminal.read_line();
+  auto line = s.window_mode ? terminal.read_key_or_line()
+              : prompt_row  ? terminal.read_command_line(console_bytes(session, *prompt_row))
+                            : terminal.read_line();
   if (!line) {
-    session.sentence.input_ended = true;
-  } else if (!session.terminal.kind().keyboard_is_terminal) {
+    s.input_ended = true;
+  } else if (!terminal.kind().keyboard_is_terminal) {
     show_typed(session, *line);
+  } else if (terminal.kind().screen_is_terminal && !s.window_mode) {
+    session.console_at_line_start = true;  // the terminal's echo of Enter ended the line
   }
   return line;
 }

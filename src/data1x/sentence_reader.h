@@ -42,8 +42,11 @@ int match_keyword(Session& session, bool report, std::string_view word, std::str
 std::int16_t read_integer(Session& session, bool report, std::string_view word);
 
 // Reads a line from the keyboard; nullopt (and input_ended set) when the keyboard has ended. A
-// line read from a pipe is shown on the screen, as a terminal shows a line typed at it.
-std::optional<std::string> read_keyboard(Session& session);
+// line read from a pipe is shown on the screen, as a terminal shows a line typed at it. With
+// prompt_row (what the screen shows on the prompt's row from its first column, the prompt
+// included) the line is a command line, which a terminal may let the user edit and recall.
+std::optional<std::string> read_keyboard(Session& session,
+                                         const std::optional<std::string>& prompt_row = {});
 
 // Reads the next line from the command source into the input line (without logging it).
 InputResult read_input_line(Session& session);

@@ -12,22 +12,18 @@ std::filesystem::path Session::resolve(const std::filesystem::path& name) const 
   return name.is_absolute() ? name : folder / name;
 }
 
-namespace {
-
 // Text as it is shown: through the character table, control characters as blanks.
-std::string shown_text(const Session& session, std::string_view text) {
+std::string console_bytes(const Session& session, std::string_view text) {
   std::string out(text);
   const auto& shown = session.characters.shown(session.utf8_text);
   for (char& c : out) c = static_cast<char>(shown[static_cast<unsigned char>(c)]);
   return out;
 }
 
-}  // namespace
-
 void console_write(Session& session, std::string_view text) {
   if (text.empty()) return;
   session.console_at_line_start = text.back() == '\n';
-  session.terminal.write(shown_text(session, text));
+  session.terminal.write(console_bytes(session, text));
 }
 
 void console_control(Session& session, std::string_view tmpl, const TemplateItems& items) {
@@ -58,7 +54,7 @@ void report_write(Session& session, std::string_view text) {
 }
 
 void text_write(const Session& session, TextWriter& writer, std::string_view text) {
-  std::string shown = shown_text(session, text);
+  std::string shown = console_bytes(session, text);
   if (session.utf8_text) shown = cp437_to_utf8(shown);
   writer.write(shown);
 }

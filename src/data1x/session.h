@@ -2,8 +2,8 @@
 // and its scanning position, the channels, the terminal tables and the echo log. Procedures are
 // functions that take it by reference; two sessions can run side by side.
 //
-// Exports: Session, SentenceState, MenuEntries, console_write, console_control, report_write,
-// text_write, console_template, report_template.
+// Exports: Session, SentenceState, MenuEntries, console_write, console_bytes, console_control,
+// report_write, text_write, console_template, report_template.
 #pragma once
 
 #include <array>
@@ -117,6 +117,8 @@ struct Session {
 // Writes program text to the screen (through the character table). Text never carries control
 // characters: any that came in with data are shown as blanks.
 void console_write(Session& session, std::string_view text);
+// The bytes that console_write sends to the terminal for the text.
+std::string console_bytes(const Session& session, std::string_view text);
 // Writes a terminal control sequence (cursor, clearing, emphasis) to the screen as it stands;
 // nothing when the screen is not a terminal.
 void console_control(Session& session, std::string_view tmpl, const TemplateItems& items);

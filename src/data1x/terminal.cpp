@@ -117,6 +117,12 @@ std::optional<char> Terminal::read_key() {
   return line->empty() ? '\n' : (*line)[0];
 }
 
+std::optional<std::string> Terminal::read_command_line(std::string_view) {
+  return read_line();
+}
+
+void Terminal::remember_command_line(std::string_view) {}
+
 TerminalKind detect_terminal_kind() {
   return {isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1};
 }
@@ -156,6 +162,19 @@ std::optional<std::string> StdioTerminal::read_line() {
   if (c == EOF && !any) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return utf8_ ? utf8_to_cp437(line) : line;
+}
+
+std::optional<std::string> StdioTerminal::read_command_line(std::string_view row) {
+  if (!editor_) return read_line();
+  if (end_requested()) return std::nullopt;
+  std::optional<std::string> line = editor_->read_line(utf8_ ? cp437_to_utf8(row) : row);
+  if (!line) return std::nullopt;
+  if (line->size() > MAX_LINE_BYTES) line->resize(MAX_LINE_BYTES);
+  return utf8_ ? utf8_to_cp437(*line) : *line;
+}
+
+void StdioTerminal::remember_command_line(std::string_view line) {
+  if (editor_) editor_->remember(utf8_ ? cp437_to_utf8(line) : std::string(line));
 }
 
 ScriptedTerminal::ScriptedTerminal(std::vector<std::string> lines, TerminalKind kind, bool utf8)

@@ -7,12 +7,17 @@
 // screen are terminals (TerminalKind): pauses wait only at a terminal keyboard, and control
 // sequences go only to a terminal screen.
 //
-// Exports: TerminalKind, detect_terminal_kind, Terminal, StdioTerminal, ScriptedTerminal,
-// cp437_to_utf8, utf8_to_cp437, locale_is_utf8.
+// At a terminal the command line can be edited and recalled (CommandLineEditor); the prompt is
+// drawn by the program before the line is read, so the editor is told what the cursor's row shows
+// and redraws exactly that.
+//
+// Exports: TerminalKind, detect_terminal_kind, Terminal, CommandLineEditor, StdioTerminal,
+// ScriptedTerminal, cp437_to_utf8, utf8_to_cp437, locale_is_utf8.
 #pragma once
 
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,9 +51,30 @@ class Terminal {
   // arrives as its letter (a line of one character); anything else is typed, echoed, and ends
   // with Enter. Elsewhere the next whole line; nullopt when the keyboard input has ended.
   virtual std::optional<std::string> read_key_or_line() { return read_line(); }
+  // Reads the command line typed after the prompt. `row` is what the screen shows on the
+  // cursor's row from its first column up to the cursor (the prompt and what stands before it),
+  // as written: a terminal that edits the line redraws the row from there. Elsewhere, and
+  // without line editing, the same as read_line.
+  virtual std::optional<std::string> read_command_line(std::string_view row);
+  // Keeps a command line that reached the program another way (typed at a pause) with those
+  // typed at the prompt, to be recalled like them.
+  virtual void remember_command_line(std::string_view line);
 
  private:
   TerminalKind kind_;
+};
+
+// Line editing and history of the command line at a terminal. Lines and rows are in the
+// terminal's own encoding (UTF-8 in a UTF-8 locale). The implementation is line_editor.h.
+class CommandLineEditor {
+ public:
+  virtual ~CommandLineEditor() = default;
+  // Reads one line after the prompt that `row` shows (see Terminal::read_command_line) and keeps
+  // it in the history. nullopt when the keyboard has ended; an empty line when Ctrl-C discarded
+  // the line typed so far (the request stays for the caller).
+  virtual std::optional<std::string> read_line(std::string_view row) = 0;
+  // Keeps a line in the history.
+  virtual void remember(std::string_view line) = 0;
 };
 
 // Standard input and output. With utf8 set, bytes 128-255 are written as the matching UTF-8
@@ -62,11 +88,17 @@ class StdioTerminal : public Terminal {
   // Ins, Del, Home, End, Escape) arrives as its letter; elsewhere as Terminal::read_key.
   std::optional<char> read_key() override;
   std::optional<std::string> read_key_or_line() override;
+  // Command lines are read with the editor from now on (when the keyboard and the screen are a
+  // terminal).
+  void set_line_editor(std::unique_ptr<CommandLineEditor> editor) { editor_ = std::move(editor); }
+  std::optional<std::string> read_command_line(std::string_view row) override;
+  void remember_command_line(std::string_view line) override;
 
  private:
   std::FILE* in_;
   std::FILE* out_;
   bool utf8_;
+  std::unique_ptr<CommandLineEditor> editor_;
 };
 
 // Keyboard lines fixed in advance; what is written is kept in screen(). A terminal echoes the

@@ -48,6 +48,32 @@ std::string read_press(int fd) {
   return press;
 }
 
+// One key press at a time: the terminal keyboard in non-canonical mode without echo while the
+// guard lives, its own mode given back when it goes. Inactive (nothing changed) when the keyboard
+// is no terminal.
+class RawKeyboard {
+ public:
+  RawKeyboard(int fd, bool is_terminal) : fd_(fd) {
+    if (!is_terminal || ::tcgetattr(fd_, &saved_) != 0) return;
+    termios raw = saved_;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    active_ = ::tcsetattr(fd_, TCSANOW, &raw) == 0;
+  }
+  ~RawKeyboard() {
+    if (active_) ::tcsetattr(fd_, TCSANOW, &saved_);
+  }
+  RawKeyboard(const RawKeyboard&) = delete;
+  RawKeyboard& operator=(const RawKeyboard&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  int fd_;
+  termios saved_{};
+  bool active_ = false;
+};
+
 // The rest of a line typed in the terminal's own line mode, read byte by byte from the
 // descriptor so that nothing typed after it waits in a buffer that the key reader cannot see.
 std::string read_rest_of_line(int fd) {
@@ -67,22 +93,18 @@ std::string read_rest_of_line(int fd) {
 
 std::optional<std::string> StdioTerminal::read_key_or_line() {
   const int fd = ::fileno(in_);
-  termios saved{};
-  if (!kind().keyboard_is_terminal || ::tcgetattr(fd, &saved) != 0) return read_line();
-  termios raw = saved;
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  ::tcsetattr(fd, TCSANOW, &raw);
   std::string press;
   std::optional<char> key;
-  for (;;) {
-    press = read_press(fd);
-    // A press that is not an escape sequence is the first character typed.
-    if (press.empty() || press[0] != '\x1b') break;
-    if ((key = translate_key(press))) break;
+  {
+    RawKeyboard raw(fd, kind().keyboard_is_terminal);
+    if (!raw.active()) return read_line();
+    for (;;) {
+      press = read_press(fd);
+      // A press that is not an escape sequence is the first character typed.
+      if (press.empty() || press[0] != '\x1b') break;
+      if ((key = translate_key(press))) break;
+    }
   }
-  ::tcsetattr(fd, TCSANOW, &saved);
   if (key) return std::string(1, *key);
   if (press.empty()) return std::nullopt;
   if (press[0] == '\n' || press[0] == '\r') {
@@ -98,21 +120,13 @@ std::optional<std::string> StdioTerminal::read_key_or_line() {
 
 std::optional<char> StdioTerminal::read_key() {
   const int fd = ::fileno(in_);
-  termios saved{};
-  if (!kind().keyboard_is_terminal || ::tcgetattr(fd, &saved) != 0) return Terminal::read_key();
-  termios raw = saved;
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  ::tcsetattr(fd, TCSANOW, &raw);
-  std::optional<char> key;
+  RawKeyboard raw(fd, kind().keyboard_is_terminal);
+  if (!raw.active()) return Terminal::read_key();
   for (;;) {
     const std::string press = read_press(fd);
-    if (press.empty()) break;
-    if ((key = translate_key(press))) break;
+    if (press.empty()) return std::nullopt;
+    if (const std::optional<char> key = translate_key(press)) return key;
   }
-  ::tcsetattr(fd, TCSANOW, &saved);
-  return key;
 }
 
 }  // namespace korvel
