@@ -239,9 +239,10 @@ bool fetch_new_line(Session& session, bool log) {
 
 std::optional<std::string> read_keyboard(Session& session) {
   if (session.sentence.input_ended) return std::nullopt;
-  // In the editor window a named key acts at once; typed entries still end with Enter.
-  auto line = session.sentence.window_mode ? session.terminal.read_key_or_line()
-                                           : session.terminal.read_line();
+  // In the editor a named key acts at once (Escape also on the command line, to go back to the
+  // window); typed entries and commands still end with Enter.
+  auto line = session.sentence.editor_active ? session.terminal.read_key_or_line()
+                                             : session.terminal.read_line();
   if (!line) {
     session.sentence.input_ended = true;
   } else if (!session.terminal.kind().keyboard_is_terminal) {

@@ -150,7 +150,7 @@ TEST(EditorScreen, EntryAndNamingErrors) {
       {"a command word in the window", {"FIND"}, " ERROR: YOU CAN ENTER COMMANDS ONLY ON LINE"},
       {"a cursor command on the command line", {"Q", "X"}, " ERROR: YOU CAN MOVE CURSOR"},
       {"a value on the command line", {"Q", "'5'"}, " ERROR: YOU CAN MOVE CURSOR"},
-      {"a command still to come", {"Q", "FIND AGE>3"}, " THIS COMMAND IS NOT AVAILABLE"},
+      {"a word no command on the command line", {"Q", "FROB"}, " ERROR: UNABLE TO DECIPHER"},
       {"a name beginning with a digit", {"E", "'1a'"}, " ERROR: A VARIABLE LABEL MUST BEGIN"},
       {"a sign inside a name", {"E", "'a-b'"}, " ERROR: A VARIABLE LABEL MUST BEGIN"},
       {"a mark first", {"E", "D", "D", "'$'"}, " ERROR: A VARIABLE LABEL MUST BEGIN"},
