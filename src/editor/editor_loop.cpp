@@ -22,6 +22,7 @@ namespace {
 //   16 SAVE, 17 END, 18 Q (toggle the mode), 19 REPEAT, 20 USE.
 constexpr std::string_view kVocabulary = "E X S D R C A F W Z FIIFLEFOHESAENQ REUS";
 constexpr int kVocabularyCount = 20;
+constexpr int kEndCode = 17;
 constexpr int kToggleCode = 18;
 
 enum class Step { Stay, Leave };
@@ -31,8 +32,9 @@ void toggle_mode(Editor& editor) {
   set_window_mode(editor, !editor.window.window_mode);
 }
 
-// Clears the screen, restores the terminal and hands the keyboard back to the command loop.
-void exit_editor(Editor& editor) {
+// Clears the screen, restores the terminal and hands the keyboard back to the command loop,
+// with the EDIT line back in the input line: the loop logs that line, not the editor's last.
+void exit_editor(Editor& editor, const SentenceState::Line& edit_line) {
   Session& session = editor.session;
   clear_screen(session);
   console_template(session, " (1X,'Exiting editor...')");
@@ -41,6 +43,7 @@ void exit_editor(Editor& editor) {
   SentenceState& s = session.sentence;
   s.editor_active = false;
   s.window_mode = false;
+  s.line = edit_line;
   s.position = LINE_COLUMNS;
   s.line_exhausted = true;
 }
@@ -50,8 +53,8 @@ Step leave(Editor& editor) {
   return may_drop_work(editor, WorkAt::Leaving) ? Step::Leave : Step::Stay;
 }
 
-// Codes 11-20 other than 18: the commands of the command line.
-Step command_line_command(Editor& editor, int code) {
+// The commands of codes 11-20 other than END and the toggle.
+void run_command_line_command(Editor& editor, int code) {
   switch (code) {
     case 11:
       find_command(editor);
@@ -69,8 +72,6 @@ Step command_line_command(Editor& editor, int code) {
     case 16:
       save_command_in_editor(editor);
       break;
-    case 17:
-      return leave(editor);
     case 19:
       repeat_command(editor);
       break;
@@ -80,6 +81,37 @@ Step command_line_command(Editor& editor, int code) {
     default:
       break;
   }
+}
+
+// While the demonstration feeds the editor at a terminal, each command's result stays on show
+// until a key is pressed, as the demonstration's reports do; the prompt uses the bottom row.
+void pause_in_demonstration(Editor& editor) {
+  Session& session = editor.session;
+  const RunState& run = session.run;
+  if (!run.demo_mode || run.command_source != Channel::CommandFile ||
+      !session.terminal.kind().keyboard_is_terminal || run.error_flag) {
+    return;
+  }
+  move_cursor(session, 1, 24);
+  set_highlight(session, 1);
+  console_template(session, " (' Press ENTER <-'' or RETURN'\\)");
+  set_highlight(session, 2);
+  // One key press, not echoed: an echoed line end would scroll the bottom row away.
+  if (!session.terminal.read_key()) session.sentence.input_ended = true;
+  move_cursor(session, 1, 24);
+  console_template(session, " (78A1\\)", TemplateItems().chars(std::string(78, ' ')));
+  if (editor.window.window_mode) {
+    show_current_cell(editor, true);
+  } else {
+    clear_command_line(editor);
+  }
+}
+
+// Codes 11-20 other than 18: the commands of the command line.
+Step command_line_command(Editor& editor, int code) {
+  if (code == kEndCode) return leave(editor);
+  run_command_line_command(editor, code);
+  pause_in_demonstration(editor);
   return Step::Stay;
 }
 
@@ -181,6 +213,8 @@ void run_editor(Session& session) {
     return;
   }
   SentenceState& s = session.sentence;
+  // Lines read by the editor are not logged; the EDIT line is, when the loop reads on.
+  const SentenceState::Line edit_line = s.line;
   s.editor_active = true;
   s.position = LINE_COLUMNS;
   s.line_exhausted = true;
@@ -190,7 +224,7 @@ void run_editor(Session& session) {
   draw_whole_screen(editor);
   while (cycle(editor) == Step::Stay) {
   }
-  exit_editor(editor);
+  exit_editor(editor, edit_line);
 }
 
 }  // namespace korvel
