@@ -191,6 +191,9 @@ InputResult read_input_line(Session& session) {
     if (run.menu_mode && !s.editor_active) {
       clear_message_rows(session, 2);
       move_cursor(session, 4, 12);
+    } else if (s.editor_active && !s.window_mode) {
+      // Each line is typed on the editor's command line, also after an empty one.
+      move_cursor(session, 3, 20);
     }
     if (!s.window_mode) console_template(session, " (2H >\\)");
     const auto typed = keyboard_line(session);
