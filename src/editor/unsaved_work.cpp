@@ -31,9 +31,11 @@ bool may_drop_work(Editor& editor, WorkAt why) {
       return false;
     }
   }
-  // The blank answer is used up: the next item comes from a new line.
+  // The blank answer is used up: the next item comes from a new line, and the question is no
+  // error left over for the command loop.
   s.position = LINE_COLUMNS;
   s.line_exhausted = true;
+  session.run.error_flag = false;
   return true;
 }
 
