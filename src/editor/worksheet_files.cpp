@@ -191,7 +191,8 @@ void save_command_in_editor(Editor& editor) {
                   FileKind::DataFile);
   if (session.run.error_flag || session.run.save_data_file != Channel::Save ||
       !session.save.writer.is_open()) {
-    // Declining to write over a file leaves the question on show until the next input.
+    // Declining to write over a file takes the question away again; an error stays on show.
+    if (!session.run.error_flag) clear_message_area(editor);
     release_channel(session);
     return discard_line(session);
   }
