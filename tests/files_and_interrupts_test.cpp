@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -319,6 +321,27 @@ TEST_F(FileSession, CtrlCStopsCommandFilesThatSubmitEachOther) {
       has_lines(lines, {" ERROR: INTERRUPTED.  THE COMMAND WAS STOPPED.",
                         " SOMETHING IS WRONG IN YOUR FILE.  RETURNING CONTROL TO KEYBOARD."}));
   EXPECT_TRUE(has_lines(lines, {" BACK AT THE KEYBOARD"}));
+}
+
+// Ctrl-C while the editor writes its worksheet: the old file stays as it was, no temporary
+// file is left, and the work is still unsaved (QUIT asks).
+TEST_F(FileSession, CtrlCDuringTheEditorsSaveKeepsTheOldFile) {
+  install_signal_handlers();
+  const std::string old_save = read("OLDC.PRX");
+  const Lines lines = session({"EDIT X", "Q", "LET A = A * 10", "SAVE OLDC", "y", "QUIT", ""}, {},
+                              {{4, [] { std::raise(SIGINT); }}});
+  // The editor writes at places on the screen: a message is looked for inside the lines.
+  const auto shows = [&lines](std::string_view text) {
+    return std::any_of(lines.begin(), lines.end(), [text](const std::string& line) {
+      return line.find(text) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(shows(" ERROR: INTERRUPTED.  THE COMMAND WAS STOPPED."));
+  EXPECT_FALSE(shows("CASES SAVED INTO KORVEL FILE"));
+  EXPECT_TRUE(shows(" YOU HAVE NOT SAVED YOUR WORK."));
+  EXPECT_EQ(read("OLDC.PRX"), old_save);
+  EXPECT_FALSE(temporary_left());
+  EXPECT_EQ(status_, 0);
 }
 
 // Ctrl-C at the pause after a demonstration command abandons the demonstration; at the pause

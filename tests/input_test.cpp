@@ -234,14 +234,22 @@ TEST(Demonstration, ShippedDemoRunsOnTheSampleDataWithoutAnError) {
     EXPECT_FALSE(line.starts_with(" ERROR:")) << line;
     EXPECT_FALSE(line.starts_with(" SOMETHING IS WRONG")) << line;
   }
-  // Every line of the file was read: the end-of-job listing shows each.
+  // Every line of the file was read: the end-of-job listing shows each, but for the lines the
+  // editor read between EDIT and its QUIT, which are not logged.
   const auto listing = std::find(lines.begin(), lines.end(), " INPUT STATEMENTS FOR THIS JOB:");
   ASSERT_NE(listing, lines.end());
+  bool in_editor = false;
   for (const std::string& line : demo) {
+    if (in_editor) {
+      in_editor = !line.starts_with("QU");
+      continue;
+    }
+    in_editor = line.starts_with("EDIT");
     if (line.empty()) continue;
     const std::string listed = " " + line.substr(0, 80);
     EXPECT_NE(std::find(listing, lines.end(), listed), lines.end()) << line;
   }
+  EXPECT_NE(std::find(lines.begin(), listing, " Exiting editor..."), listing);
 }
 
 // The rows of the menu screen while the program waits for keyboard line `read` (the banner's

@@ -166,12 +166,8 @@ void editor_command(Session& session) {
   clear_screen(session);
   if (!line_exhausted(session)) {
     open_named_file(session, run.save_data_file, Channel::Save, FileMode::Read, FileKind::DataFile);
+    // The editor reads the file from the SAVE channel; a name that opened nothing ends here.
     if (run.save_data_file != Channel::Save) return;
-    // Reading a data file into the worksheet comes with the editor's commands.
-    close_data_channel(session.save);
-    run.save_data_file = Channel::None;
-    command_not_available(session);
-    return;
   }
   run_editor(session);
 }

@@ -98,7 +98,10 @@ std::string print_message(Session& session, Error number, int argument) {
   if (tmpl.empty()) return {};
   TemplateItems items;
   if (number == Error::Undecipherable) {
-    const int last = std::clamp(session.sentence.position, 0, LINE_COLUMNS);
+    // In the editor the line shown stays within the screen's 80 columns with its leading blank:
+    // a longer one would wrap and scroll the editor's screen.
+    const int widest = session.sentence.editor_active ? ROW_COLUMNS - 1 : LINE_COLUMNS;
+    const int last = std::clamp(session.sentence.position, 0, widest);
     items.chars(std::string_view(session.sentence.line.data() + 1, static_cast<std::size_t>(last)));
   } else if (number == Error::TransformationIllegalValue) {
     items.integer(argument);

@@ -202,6 +202,9 @@ InputResult read_input_line(Session& session) {
       clear_message_rows(session, 2);
       move_cursor(session, 4, 12);
       if (terminal_screen) row = std::string(3, ' ');
+    } else if (s.editor_active && !s.window_mode) {
+      // Each line is typed on the editor's command line, also after an empty one.
+      move_cursor(session, 3, 20);
     } else if (!s.editor_active && terminal_screen && session.console_at_line_start) {
       row = std::string();
     }
@@ -256,10 +259,11 @@ std::optional<std::string> read_keyboard(Session& session,
   SentenceState& s = session.sentence;
   Terminal& terminal = session.terminal;
   if (s.input_ended) return std::nullopt;
-  // In the editor window a named key acts at once; typed entries still end with Enter.
-  auto line = s.window_mode ? terminal.read_key_or_line()
-              : prompt_row  ? terminal.read_command_line(console_bytes(session, *prompt_row))
-                            : terminal.read_line();
+  // In the editor a named key acts at once (Escape also on the command line, to go back to the
+  // window); typed entries and commands still end with Enter.
+  auto line = s.editor_active ? terminal.read_key_or_line()
+              : prompt_row    ? terminal.read_command_line(console_bytes(session, *prompt_row))
+                              : terminal.read_line();
   if (!line) {
     s.input_ended = true;
   } else if (!terminal.kind().keyboard_is_terminal) {

@@ -34,9 +34,10 @@ inline constexpr int ROW_COLUMNS = 80;    // a line of the screen, and a record 
 
 // The input line and the word reader's results.
 struct SentenceState {
-  std::array<char, LINE_COLUMNS + 2> line{};  // columns 1-999; [0] and [1000] stay blank
-  int position = ROW_COLUMNS;                 // the column last examined
-  std::string word;                           // the word just read (its length is W)
+  using Line = std::array<char, LINE_COLUMNS + 2>;
+  Line line{};                 // columns 1-999; [0] and [1000] stay blank
+  int position = ROW_COLUMNS;  // the column last examined
+  std::string word;            // the word just read (its length is W)
   bool quoted = false;
   bool line_exhausted = true;
   bool editor_active = false;          // lines of 80 columns, no prompt, not logged

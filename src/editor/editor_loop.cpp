@@ -1,7 +1,6 @@
 // The editor's input cycle: reading entries and commands, the two modes, entering and leaving.
 #include "editor/editor_loop.h"
 
-#include "data1x/command_loop.h"
 #include "data1x/messages.h"
 #include "data1x/sentence_reader.h"
 #include "data1x/session.h"
@@ -10,6 +9,10 @@
 #include "data3x/screen_control.h"
 #include "editor/cursor_moves.h"
 #include "editor/data_entry.h"
+#include "editor/editor_commands.h"
+#include "editor/transformation_commands.h"
+#include "editor/unsaved_work.h"
+#include "editor/worksheet_files.h"
 
 namespace korvel {
 namespace {
@@ -21,35 +24,17 @@ constexpr std::string_view kVocabulary = "E X S D R C A F W Z FIIFLEFOHESAENQ RE
 constexpr int kVocabularyCount = 20;
 constexpr int kEndCode = 17;
 constexpr int kToggleCode = 18;
-constexpr int kCommandRow = 20;
 
 enum class Step { Stay, Leave };
 
-void fail(Editor& editor, Error number) {
-  move_to_message_area(editor);
-  raise_error(editor.session, number);
-}
-
-void set_window_mode(Editor& editor, bool on) {
-  editor.window.window_mode = on;
-  editor.session.sentence.window_mode = on;
-}
-
 // Code 18: the cursor moves between the window and the command line.
 void toggle_mode(Editor& editor) {
-  if (editor.window.window_mode) {
-    show_current_cell(editor, false);
-    set_window_mode(editor, false);
-    move_cursor(editor.session, 3, kCommandRow);
-  } else {
-    set_window_mode(editor, true);
-    clear_command_line(editor);
-    show_current_cell(editor, true);
-  }
+  set_window_mode(editor, !editor.window.window_mode);
 }
 
-// Clears the screen, restores the terminal and hands the keyboard back to the command loop.
-void exit_editor(Editor& editor) {
+// Clears the screen, restores the terminal and hands the keyboard back to the command loop,
+// with the EDIT line back in the input line: the loop logs that line, not the editor's last.
+void exit_editor(Editor& editor, const SentenceState::Line& edit_line) {
   Session& session = editor.session;
   clear_screen(session);
   console_template(session, " (1X,'Exiting editor...')");
@@ -58,58 +43,97 @@ void exit_editor(Editor& editor) {
   SentenceState& s = session.sentence;
   s.editor_active = false;
   s.window_mode = false;
+  s.line = edit_line;
   s.position = LINE_COLUMNS;
   s.line_exhausted = true;
 }
 
-// END or QUIT: with unsaved cases the user is asked first; a line that is not blank is read on
-// as ordinary input (a SAVE typed there), a blank one leaves.
-Step leave_or_ask(Editor& editor) {
-  Session& session = editor.session;
-  if (editor.sheet.case_count == 0 || editor.sheet.saved) return Step::Leave;
-  session.run.error_flag = true;
-  move_to_message_area(editor);
-  console_template(
-      session,
-      " (' YOU HAVE NOT SAVED YOUR WORK.  TYPE SAVE <filename> ',"
-      "' e.g. SAVE MYFILE'/' OR PRESS RETURN (ENTER) AGAIN TO QUIT WITHOUT SAVING.'\\)");
-  clear_command_line(editor);
-  editor.previous_error = true;
-  if (!fetch_new_line(session, false)) return Step::Leave;
-  SentenceState& s = session.sentence;
-  for (int column = 1; column <= ROW_COLUMNS; ++column) {
-    if (s.at(column) != ' ') {
-      s.position = 0;
-      s.line_exhausted = false;
-      return Step::Stay;
-    }
+// END or QUIT: unsaved cases are dropped only after the question.
+Step leave(Editor& editor) {
+  return may_drop_work(editor, WorkAt::Leaving) ? Step::Leave : Step::Stay;
+}
+
+// The commands of codes 11-20 other than END and the toggle.
+void run_command_line_command(Editor& editor, int code) {
+  switch (code) {
+    case 11:
+      find_command(editor);
+      break;
+    case 12:
+    case 13:
+      transform_command(editor);
+      break;
+    case 14:
+      format_command(editor);
+      break;
+    case 15:
+      help_command_in_editor(editor);
+      break;
+    case 16:
+      save_command_in_editor(editor);
+      break;
+    case 19:
+      repeat_command(editor);
+      break;
+    case 20:
+      use_command_in_editor(editor);
+      break;
+    default:
+      break;
   }
-  return Step::Leave;
+}
+
+// While the demonstration feeds the editor at a terminal, each command's result stays on show
+// until a key is pressed, as the demonstration's reports do; the prompt uses the bottom row.
+void pause_in_demonstration(Editor& editor) {
+  Session& session = editor.session;
+  const RunState& run = session.run;
+  if (!run.demo_mode || run.command_source != Channel::CommandFile ||
+      !session.terminal.kind().keyboard_is_terminal || run.error_flag) {
+    return;
+  }
+  move_cursor(session, 1, 24);
+  set_highlight(session, 1);
+  console_template(session, " (' Press ENTER <-'' or RETURN'\\)");
+  set_highlight(session, 2);
+  // One key press, not echoed: an echoed line end would scroll the bottom row away.
+  if (!session.terminal.read_key()) session.sentence.input_ended = true;
+  move_cursor(session, 1, 24);
+  console_template(session, " (78A1\\)", TemplateItems().chars(std::string(78, ' ')));
+  if (editor.window.window_mode) {
+    show_current_cell(editor, true);
+  } else {
+    clear_command_line(editor);
+  }
+}
+
+// Codes 11-20 other than 18: the commands of the command line.
+Step command_line_command(Editor& editor, int code) {
+  if (code == kEndCode) return leave(editor);
+  run_command_line_command(editor, code);
+  pause_in_demonstration(editor);
+  return Step::Stay;
 }
 
 // A word that is not an entry: a cursor command, the toggle, or a command of the command line.
 Step run_command(Editor& editor, const std::string& word) {
   const bool window_mode = editor.window.window_mode;
-  if (!window_mode && word.starts_with("QU")) return leave_or_ask(editor);
+  if (!window_mode && word.starts_with("QU")) return leave(editor);
   const int code = editor_command_code(editor.session, word);
   if (code == 0) {
-    fail(editor, Error::Undecipherable);
+    editor_error(editor, Error::Undecipherable);
   } else if (code == kToggleCode) {
     toggle_mode(editor);
   } else if (window_mode && code > 10) {
-    fail(editor, Error::CommandsBelowWindow);
+    editor_error(editor, Error::CommandsBelowWindow);
   } else if (!window_mode && code <= 10) {
-    fail(editor, Error::OutsideWindow);
+    editor_error(editor, Error::OutsideWindow);
   } else if (code <= 10) {
     show_current_cell(editor, false);
     move_cursor_cell(editor, static_cast<CursorMove>(code));
     show_current_cell(editor, true);
-  } else if (code == kEndCode) {
-    return leave_or_ask(editor);
   } else {
-    move_to_message_area(editor);
-    command_not_available(editor.session);
-    editor.previous_error = true;
+    return command_line_command(editor, code);
   }
   return Step::Stay;
 }
@@ -160,7 +184,7 @@ Step cycle(Editor& editor) {
   session.run.error_flag = false;
   Step step = Step::Stay;
   if (is_entry && !editor.window.window_mode) {
-    fail(editor, Error::OutsideWindow);
+    editor_error(editor, Error::OutsideWindow);
   } else if (is_entry) {
     store_entry(editor, entry);
     if (!session.run.error_flag && s.line_exhausted) advance_after_store(editor);
@@ -178,20 +202,29 @@ int editor_command_code(Session& session, std::string_view word) {
 }
 
 void run_editor(Session& session) {
+  Editor editor(session);
+  // A file named with EDIT is read before the editor takes the screen: a file refused leaves
+  // its message where the command loop goes on.
+  if (session.run.save_data_file == Channel::Save) {
+    if (!load_data_file(editor, editor.sheet, editor.precision)) return;
+  }
   if (!send_definition_section(session, true)) {
     session.quit = true;
     return;
   }
   SentenceState& s = session.sentence;
+  // Lines read by the editor are not logged; the EDIT line is, when the loop reads on.
+  const SentenceState::Line edit_line = s.line;
   s.editor_active = true;
   s.position = LINE_COLUMNS;
   s.line_exhausted = true;
-  Editor editor(session);
-  set_window_mode(editor, true);
+  editor.window.window_mode = true;
+  s.window_mode = true;
+  editor.window.current_case = editor.sheet.case_count > 0 ? 1 : 0;
   draw_whole_screen(editor);
   while (cycle(editor) == Step::Stay) {
   }
-  exit_editor(editor);
+  exit_editor(editor, edit_line);
 }
 
 }  // namespace korvel

@@ -15,8 +15,10 @@ namespace korvel {
 
 struct Session;
 
-// Runs the editor on an empty worksheet until END or QUIT (after the question about unsaved
-// work) or the end of the keyboard input.
+// Runs the editor until END or QUIT (after the question about unsaved work) or the end of the
+// keyboard input: on the data file open on the SAVE channel (EDIT name), which it reads first
+// and releases, or on an empty worksheet. A file that cannot be read returns at once, its error
+// raised.
 void run_editor(Session& session);
 
 // The editor's command code of a word (1-20; 0 when the word is none of them): a word is

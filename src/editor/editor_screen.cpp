@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "data1x/interrupts.h"
+#include "data1x/messages.h"
 #include "data1x/session.h"
 #include "data3x/screen_control.h"
 
@@ -91,8 +93,9 @@ std::string row_cells(Editor& editor, int row) {
   std::string cells;
   const bool exists = k <= editor.sheet.case_count && editor.sheet.read_case(k);
   for (int v = editor.window.left; v < editor.window.left + WINDOW_COLUMNS; ++v) {
-    cells +=
-        exists ? editor.sheet.cell_text(v, editor.decimals, false) : std::string(CELL_WIDTH, ' ');
+    cells += exists
+                 ? editor.sheet.cell_text(v, editor.decimals, editor.session.run.exponent_for_small)
+                 : std::string(CELL_WIDTH, ' ');
   }
   return cells;
 }
@@ -109,7 +112,8 @@ std::string current_cell_text(Editor& editor) {
   if (w.current_case > sheet.case_count || !sheet.read_case(w.current_case)) {
     return std::string(CELL_WIDTH, ' ');
   }
-  return sheet.cell_text(w.current_variable, editor.decimals, false);
+  return sheet.cell_text(w.current_variable, editor.decimals,
+                         editor.session.run.exponent_for_small);
 }
 
 }  // namespace
@@ -188,6 +192,35 @@ void clear_message_area(Editor& editor) {
 
 void move_to_message_area(Editor& editor) {
   move_cursor(editor.session, 1, kMessageRow);
+}
+
+void editor_error(Editor& editor, Error number, int argument) {
+  move_to_message_area(editor);
+  raise_error(editor.session, number, argument);
+}
+
+bool stop_requested(Editor& editor) {
+  if (!interrupt_pending() && !end_requested()) return false;
+  move_to_message_area(editor);
+  return take_interrupt(editor.session);
+}
+
+void show_progress(Editor& editor, std::string_view tmpl, int k) {
+  if (!screen_is_terminal(editor.session)) return;
+  move_to_message_area(editor);
+  console_template(editor.session, tmpl, TemplateItems().integer(k));
+}
+
+void set_window_mode(Editor& editor, bool on) {
+  editor.window.window_mode = on;
+  editor.session.sentence.window_mode = on;
+  if (on) {
+    clear_command_line(editor);
+    show_current_cell(editor, true);
+  } else {
+    show_current_cell(editor, false);
+    move_cursor(editor.session, 3, kCommandRow);
+  }
 }
 
 }  // namespace korvel

@@ -11,9 +11,14 @@
 // only the case under the cursor is kept between draws.
 //
 // Exports: EditorWindow, Editor, cell_column, cell_row, draw_whole_screen, redraw_window,
-// redraw_row, show_current_cell, clear_command_line, clear_message_area, move_to_message_area.
+// redraw_row, show_current_cell, clear_command_line, clear_message_area, move_to_message_area,
+// editor_error, stop_requested, show_progress, set_window_mode.
 #pragma once
 
+#include <string_view>
+
+#include "basic/token_area.h"
+#include "data1x/messages.h"
 #include "editor/worksheet.h"
 
 namespace korvel {
@@ -37,6 +42,11 @@ struct Editor {
   EditorWindow window;
   int decimals = 3;             // editor_decimals: numeric cells are shown with these
   bool previous_error = false;  // the last cycle ended in an error
+  int precision = 2;            // SAVE writes 1 single or 2 double reals; a loaded file's own
+  // The compiled statement or FIND expression (kind Find: the expression FIND remembers), and
+  // the variable the remembered expression names first (0 when none).
+  TokenArea compiled;
+  int find_variable = 0;
 };
 
 // Screen column of the current cell (11, 24, 37, 50 or 63) and its row (3 on the row of names,
@@ -61,5 +71,16 @@ void clear_command_line(Editor& editor);
 void clear_message_area(Editor& editor);
 // Puts the cursor at column 1 of the first row of the message area.
 void move_to_message_area(Editor& editor);
+// Raises a numbered error with its message in the message area.
+void editor_error(Editor& editor, Error number, int argument = 0);
+// True, with the interruption raised in the message area, when Ctrl-C was pressed or the run
+// must end: a pass over the cases stops there.
+bool stop_requested(Editor& editor);
+// Writes a line of progress (" READING CASE  12") at the start of the message area, over the
+// one before. Only a terminal shows them: elsewhere each would be a line of its own.
+void show_progress(Editor& editor, std::string_view tmpl, int k);
+// Switches between window mode (the current cell highlighted, the command line blank) and
+// command mode (the current cell plain, the cursor at the start of the command line).
+void set_window_mode(Editor& editor, bool on);
 
 }  // namespace korvel

@@ -7,52 +7,12 @@
 #include <vector>
 
 #include "data1x/terminal.h"
-#include "testing/screen_grid.h"
-#include "testing/session_runner.h"
+#include "editor/editor_test_support.h"
 
 namespace korvel {
 namespace {
 
-using testing::Lines;
-using testing::SessionRunner;
-
-// Runs EDIT with these keys and returns the screen while the program waits for the line after
-// them (then the editor and the program are left).
-Lines editor_screen(SessionRunner& runner, const std::vector<std::string>& keys) {
-  std::vector<std::string> lines = {"", "EDIT"};
-  lines.insert(lines.end(), keys.begin(), keys.end());
-  const std::size_t wait = lines.size();
-  for (const char* tail : {"Q", "QUIT", "", "QU"}) lines.emplace_back(tail);
-  runner.run(lines);
-  const auto& marks = runner.read_marks();
-  EXPECT_LT(wait, marks.size());
-  if (wait >= marks.size()) return Lines(24);
-  return testing::screen_rows(std::string_view(runner.raw_screen()).substr(0, marks[wait]));
-}
-
-std::string trimmed(std::string text) {
-  return text.erase(text.find_last_not_of(' ') + 1);
-}
-// A window row as drawn: the case number in columns 4-8, the cells from column 11.
-std::string window_row(const std::string& number, const std::vector<std::string>& cells) {
-  std::string row = "   " + std::string(5 - number.size(), ' ') + number + "  ";
-  for (const std::string& cell : cells) row += cell + " ";
-  return trimmed(row);
-}
-// The row of names: "Case" and the name fields from column 11.
-std::string names_row(const std::vector<std::string>& names) {
-  std::string row = "   Case   ";
-  for (const std::string& name : names) row += name + " ";
-  return trimmed(row);
-}
-std::string name_cell(const std::string& name, char mark = ' ') {
-  return std::string(8 - name.size(), ' ') + name + mark + "   ";
-}
-std::string number_cell(const std::string& shown) {
-  return std::string(12 - shown.size(), ' ') + shown;
-}
-const std::string kMissing = "        .   ";
-const std::string kBlank(12, ' ');
+using namespace editor_testing;
 
 // Names the variables A, B, ... (count of them), goes Home and types `cases` cases, the value
 // of case k and variable v being 10 k + v.
@@ -150,7 +110,7 @@ TEST(EditorScreen, EntryAndNamingErrors) {
       {"a command word in the window", {"FIND"}, " ERROR: YOU CAN ENTER COMMANDS ONLY ON LINE"},
       {"a cursor command on the command line", {"Q", "X"}, " ERROR: YOU CAN MOVE CURSOR"},
       {"a value on the command line", {"Q", "'5'"}, " ERROR: YOU CAN MOVE CURSOR"},
-      {"a command still to come", {"Q", "FIND AGE>3"}, " THIS COMMAND IS NOT AVAILABLE"},
+      {"a word no command on the command line", {"Q", "FROB"}, " ERROR: UNABLE TO DECIPHER"},
       {"a name beginning with a digit", {"E", "'1a'"}, " ERROR: A VARIABLE LABEL MUST BEGIN"},
       {"a sign inside a name", {"E", "'a-b'"}, " ERROR: A VARIABLE LABEL MUST BEGIN"},
       {"a mark first", {"E", "D", "D", "'$'"}, " ERROR: A VARIABLE LABEL MUST BEGIN"},

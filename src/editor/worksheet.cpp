@@ -2,6 +2,7 @@
 #include "editor/worksheet.h"
 
 #include <cstring>
+#include <utility>
 
 #include "data1x/number_format.h"
 
@@ -20,6 +21,12 @@ bool WorkFile::create(int numeric_count, int string_count) {
   numeric_slots_ = numeric;
   string_slots_ = string;
   return true;
+}
+
+void WorkFile::swap(WorkFile& other) noexcept {
+  std::swap(file_, other.file_);
+  std::swap(numeric_slots_, other.numeric_slots_);
+  std::swap(string_slots_, other.string_slots_);
 }
 
 void WorkFile::close() {
@@ -73,6 +80,7 @@ void Worksheet::reset() {
   string_count = 0;
   case_count = 0;
   literal_floor = EDITOR_VARIABLES + 1;
+  for (std::string& literal : literals) literal.assign(CELL_WIDTH, ' ');
   saved = true;
   work_file.close();
   clear_case();

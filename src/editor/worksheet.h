@@ -38,6 +38,15 @@ class WorkFile {
   ~WorkFile() { close(); }
   WorkFile(const WorkFile&) = delete;
   WorkFile& operator=(const WorkFile&) = delete;
+  // A worksheet read from a data file takes over the work file it was read into.
+  WorkFile(WorkFile&& other) noexcept { swap(other); }
+  WorkFile& operator=(WorkFile&& other) noexcept {
+    if (this != &other) {
+      close();
+      swap(other);
+    }
+    return *this;
+  }
 
   // Creates the file with slots for these counts (plus the spare slots); false on failure.
   [[nodiscard]] bool create(int numeric_count, int string_count);
@@ -53,6 +62,7 @@ class WorkFile {
 
  private:
   long record_length() const;
+  void swap(WorkFile& other) noexcept;
   std::FILE* file_ = nullptr;
   int numeric_slots_ = 0;
   int string_slots_ = 0;
@@ -66,8 +76,9 @@ struct Worksheet {
   int string_count = 0;
   int case_count = 0;  // N
   // The lowest slot that holds a string literal of a transformation (51 when none): no
-  // variable may be named there.
+  // variable may be named there. literals holds the 12 characters of each literal slot.
   int literal_floor = EDITOR_VARIABLES + 1;
+  std::array<std::string, EDITOR_VARIABLES> literals;
   bool saved = true;
   WorkFile work_file;
   // The case in memory, by variable (index v - 1): the numeric value or the 12 characters.

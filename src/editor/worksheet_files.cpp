@@ -1,0 +1,240 @@
+// Loading a data file into the worksheet, SAVE and USE in the editor.
+#include "editor/worksheet_files.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data1x/case_io.h"
+#include "data1x/file_naming.h"
+#include "data1x/number_format.h"
+#include "data1x/sentence_reader.h"
+#include "data1x/session.h"
+#include "editor/unsaved_work.h"
+
+namespace korvel {
+namespace {
+
+constexpr int kCommentLength = 72;
+
+void discard_line(Session& session) {
+  session.sentence.position = LINE_COLUMNS;
+  session.sentence.line_exhausted = true;
+}
+
+// The SAVE channel is closed and assigned to nothing (a file being written is abandoned).
+void release_channel(Session& session) {
+  close_data_channel(session.save);
+  session.run.save_data_file = Channel::None;
+}
+
+// Reads and checks what precedes the cases. False (the error raised) for a file that is no
+// data file, has too many variables or is of another kind.
+bool read_header(Editor& editor, DataFileHeader& header) {
+  Session& session = editor.session;
+  move_to_message_area(editor);
+  switch (read_file_header(session.save.reader, header)) {
+    case HeaderStatus::Ok:
+      break;
+    case HeaderStatus::Unreadable:
+      raise_error(session, Error::EmptyFile);
+      return false;
+    case HeaderStatus::TooManyVariables:
+      raise_error(session, Error::OutOfMemory);
+      return false;
+  }
+  if (header.file_type != 1) {
+    raise_error(session, Error::WrongKindOfData);
+    return false;
+  }
+  return true;
+}
+
+// The cases of the file into the work file of `into`, up to the editor's capacity. False (the
+// error raised) for a damaged case, an interruption or a work file that cannot be written.
+bool read_cases(Editor& editor, const DataFileHeader& header, Worksheet& into) {
+  Session& session = editor.session;
+  if (!into.ensure_work_file()) {
+    editor_error(editor, Error::IncorrectFileAssignment);
+    return false;
+  }
+  if (into.variable_count() == 0) return true;  // records without values hold no case
+  CaseValues values;
+  move_to_message_area(editor);
+  session.run.error_flag = false;
+  for (int k = 1; k <= EDITOR_CASE_CAPACITY; ++k) {
+    if (!read_case(session.save.reader, header, values)) break;
+    show_progress(editor, " (' READING CASE',I5)", k);
+    for (int v = 1; v <= into.variable_count(); ++v) {
+      const auto at = static_cast<std::size_t>(v - 1);
+      if (into.is_string(v)) {
+        into.texts[at] = values.strings[at];
+      } else {
+        into.numbers[at] = values.numeric[at];
+      }
+    }
+    if (!into.write_case(k)) {
+      editor_error(editor, Error::IncorrectFileAssignment);
+      return false;
+    }
+    into.case_count = k;
+  }
+  // The case reader has raised a damaged case or an interruption.
+  return !session.run.error_flag;
+}
+
+// The header the worksheet is written with.
+DataFileHeader worksheet_header(const Worksheet& sheet, int precision) {
+  DataFileHeader header;
+  header.variable_count = static_cast<std::int16_t>(sheet.variable_count());
+  header.file_type = 1;
+  header.file_precision = static_cast<std::int16_t>(precision);
+  header.numeric_count = static_cast<std::int16_t>(sheet.numeric_count);
+  header.string_count = static_cast<std::int16_t>(sheet.string_count);
+  for (int v = 1; v <= sheet.variable_count(); ++v) {
+    header.names.push_back(sheet.names[static_cast<std::size_t>(v - 1)]);
+  }
+  return header;
+}
+
+// The words after the file name: quoted comments, and SINGLE or DOUBLE. `first` is the word
+// the file name's reader took after the name, if it took one.
+std::vector<std::string> save_options(Editor& editor, bool name_ended_line) {
+  Session& session = editor.session;
+  std::vector<std::string> comments;
+  bool have_word = !name_ended_line;
+  for (;;) {
+    if (have_word) {
+      const std::string& word = session.sentence.word;
+      if (session.sentence.quoted) {
+        comments.push_back(word);
+      } else if (word.starts_with("SI")) {
+        editor.precision = 1;
+      } else if (word.starts_with("DO")) {
+        editor.precision = 2;
+      }
+    }
+    if (line_exhausted(session)) break;
+    read_word(session, kCommentLength);
+    have_word = true;
+  }
+  return comments;
+}
+
+// Writes the whole file: marker, comments, header, names, cases. False at the first failure
+// (the error raised when it is the reader's or an interruption's; the caller raises the
+// others).
+bool write_worksheet(Editor& editor, const std::vector<std::string>& comments) {
+  Session& session = editor.session;
+  Worksheet& sheet = editor.sheet;
+  RecordWriter& out = session.save.writer;
+  bool ok = write_format_marker(out);
+  for (const std::string& comment : comments) ok = ok && write_comment(out, comment);
+  ok = ok && write_end_of_comments(out);
+  const DataFileHeader header = worksheet_header(sheet, editor.precision);
+  ok = ok && write_header_and_names(out, header);
+  CaseValues values;
+  values.numeric.assign(static_cast<std::size_t>(sheet.variable_count()), MISSING);
+  values.strings.assign(static_cast<std::size_t>(sheet.variable_count()),
+                        std::string(CELL_WIDTH, ' '));
+  for (int k = 1; ok && k <= sheet.case_count; ++k) {
+    if (stop_requested(editor)) return false;
+    ok = sheet.read_case(k);
+    for (int v = 1; v <= sheet.variable_count(); ++v) {
+      const auto at = static_cast<std::size_t>(v - 1);
+      values.numeric[at] = sheet.numbers[at];
+      values.strings[at] = sheet.texts[at];
+    }
+    show_progress(editor, " (' WRITING CASE',I5)", k);
+    ok = ok && write_case(out, header, values, true);
+  }
+  return ok;
+}
+
+// The window at its start after a file was read: case 1 (the row of names when there is no
+// case), variable 1.
+void window_home(Editor& editor) {
+  EditorWindow& w = editor.window;
+  w.top = 1;
+  w.left = 1;
+  w.current_variable = 1;
+  w.current_case = editor.sheet.case_count > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+bool load_data_file(Editor& editor, Worksheet& into, int& precision) {
+  Session& session = editor.session;
+  DataFileHeader header;
+  bool ok = read_header(editor, header);
+  if (ok) {
+    into.reset();
+    for (int v = 1; v <= header.variable_count; ++v) {
+      into.names[static_cast<std::size_t>(v - 1)] = header.names[static_cast<std::size_t>(v - 1)];
+    }
+    into.numeric_count = header.numeric_count;
+    into.string_count = header.string_count;
+    ok = read_cases(editor, header, into);
+  }
+  release_channel(session);
+  if (ok) precision = header.file_precision;
+  return ok;
+}
+
+void save_command_in_editor(Editor& editor) {
+  Session& session = editor.session;
+  if (line_exhausted(session)) return editor_error(editor, Error::Undecipherable);
+  if (editor.sheet.case_count == 0) return discard_line(session);
+  clear_message_area(editor);
+  move_to_message_area(editor);
+  open_named_file(session, session.run.save_data_file, Channel::Save, FileMode::Write,
+                  FileKind::DataFile);
+  if (session.run.error_flag || session.run.save_data_file != Channel::Save ||
+      !session.save.writer.is_open()) {
+    // Declining to write over a file takes the question away again; an error stays on show.
+    if (!session.run.error_flag) clear_message_area(editor);
+    release_channel(session);
+    return discard_line(session);
+  }
+  clear_message_area(editor);
+  const std::vector<std::string> comments = save_options(editor, session.name_ended_line);
+  discard_line(session);
+  const bool written = write_worksheet(editor, comments);
+  if (session.run.error_flag) return release_channel(session);
+  if (!written || !session.save.writer.close_keep()) {
+    release_channel(session);
+    return editor_error(editor, Error::IncorrectFileAssignment);
+  }
+  release_channel(session);
+  move_to_message_area(editor);
+  console_template(session, " (1X,I6,' CASES SAVED INTO KORVEL FILE')",
+                   TemplateItems().integer(editor.sheet.case_count));
+  editor.sheet.saved = true;
+}
+
+void use_command_in_editor(Editor& editor) {
+  Session& session = editor.session;
+  if (line_exhausted(session)) return editor_error(editor, Error::Undecipherable);
+  release_channel(session);
+  move_to_message_area(editor);
+  open_named_file(session, session.run.save_data_file, Channel::Save, FileMode::Read,
+                  FileKind::DataFile);
+  if (session.run.error_flag || session.run.save_data_file != Channel::Save) {
+    release_channel(session);
+    return discard_line(session);
+  }
+  discard_line(session);
+  Worksheet loaded;
+  int precision = editor.precision;
+  if (!load_data_file(editor, loaded, precision)) return;
+  if (!may_drop_work(editor, WorkAt::UsingAnotherFile)) return;
+  editor.sheet = std::move(loaded);
+  editor.precision = precision;
+  // The remembered expression named the variables of the worksheet just replaced.
+  editor.compiled.reset();
+  editor.find_variable = 0;
+  window_home(editor);
+  draw_whole_screen(editor);
+}
+
+}  // namespace korvel
