@@ -317,7 +317,10 @@ TEST(MenuScreen, PromptRowHandedToLineEditingIsWhatTheScreenShows) {
        {},
        {"", "ME OFF", "USE X", "ST A", "XYZ", "NO 'plain'", "QU"},
        {1, 2, 3, 4, 5, 6}},
-      {"the editor's command row reads plainly", {}, {"", "ED X", "Q", "QU"}, {1, 3}},
+      {"the editor's command row reads plainly",
+       {},
+       {"", "ED X", "Q", "QU", "", "NO 'back'", "QU"},
+       {1, 5}},
       {"a screen that is no terminal", {true, false}, {"", "USE X", "QU"}, {}},
   };
   for (const Case& c : cases) {
