@@ -17,7 +17,9 @@ inline constexpr double MISSING = -1.0e36;
 
 // True for the missing-value code and for a value that is not a number (a data file written
 // elsewhere can hold a NaN; it counts as missing wherever a procedure tests for MISSING).
-constexpr bool is_missing(double x) { return x == MISSING || x != x; }
+constexpr bool is_missing(double x) {
+  return x == MISSING || x != x;
+}
 
 // Returns a field of `width` characters holding x with `decimals` digits after the point
 // (decimals < 0: an integer without a point). exponent_for_small switches values below
