@@ -163,4 +163,12 @@ void move_cursor_cell(Editor& editor, CursorMove move) {
   }
 }
 
+void window_home(Editor& editor) {
+  EditorWindow& w = editor.window;
+  w.top = 1;
+  w.left = 1;
+  w.current_variable = 1;
+  w.current_case = editor.sheet.case_count > 0 ? 1 : 0;
+}
+
 }  // namespace korvel

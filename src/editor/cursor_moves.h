@@ -15,7 +15,7 @@
 // A move changes the window state and redraws what scrolled; showing the cells before and after
 // is the caller's.
 //
-// Exports: CursorMove, move_cursor_cell.
+// Exports: CursorMove, move_cursor_cell, window_home.
 #pragma once
 
 #include "editor/editor_screen.h"
@@ -37,5 +37,9 @@ enum class CursorMove {
 
 // Carries out one cursor command on the window, scrolling (redrawing) as needed.
 void move_cursor_cell(Editor& editor, CursorMove move);
+
+// The window at its start, without drawing: case 1 (the row of names when there is no case),
+// variable 1.
+void window_home(Editor& editor);
 
 }  // namespace korvel

@@ -8,6 +8,7 @@
 #include "data1x/sentence_reader.h"
 #include "data1x/session.h"
 #include "data3x/screen_control.h"
+#include "editor/cursor_moves.h"
 #include "editor/editor_loop.h"
 
 namespace korvel {
@@ -67,15 +68,6 @@ bool read_signed_count(Editor& editor, int& value) {
   move_to_message_area(editor);
   value = sign * read_integer(session, true, session.sentence.word);
   return !session.run.error_flag;
-}
-
-// The cursor on case 1 and variable 1, the window at its start.
-void window_home(Editor& editor) {
-  EditorWindow& w = editor.window;
-  w.top = 1;
-  w.left = 1;
-  w.current_variable = 1;
-  w.current_case = editor.sheet.case_count > 0 ? 1 : 0;
 }
 
 }  // namespace

@@ -50,13 +50,39 @@ std::string plant_row(int k, const std::vector<std::string>& more = {}) {
   return window_row(std::to_string(k), row);
 }
 
+// A case of a command-line table: the keys typed in the editor after EDIT PLANTS, screen rows
+// and their text, and the start of a message-area row ("" for no error).
+struct ScreenCase {
+  const char* what;
+  std::vector<std::string> keys;
+  std::map<int, std::string> rows;
+  const char* message;
+};
+
+// Runs each case on a PLANTS.PRX of `plants` cases, typing `first` before the case's keys.
+template <std::size_t N>
+void expect_screens(const ScreenCase (&cases)[N], int plants,
+                    const std::vector<std::string>& first) {
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionRunner runner;
+    write_plants(runner, plants);
+    std::vector<std::string> keys = first;
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    const Lines rows = editor_screen(runner, keys, "EDIT PLANTS");
+    for (const auto& [row, text] : c.rows) {
+      EXPECT_EQ(text, rows[static_cast<std::size_t>(row - 1)]) << "row " << row;
+    }
+    if (*c.message != '\0') {
+      EXPECT_TRUE(message_shows(rows, c.message)) << rows[20] << "\n" << rows[21];
+    } else {
+      EXPECT_FALSE(message_shows(rows, " ERROR")) << rows[20] << "\n" << rows[21];
+    }
+  }
+}
+
 TEST(EditorCommands, LetAndIfChangeEveryCase) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> keys;    // on the command line after EDIT PLANTS
-    std::map<int, std::string> rows;  // screen row and its text
-    const char* message;              // the start of a message-area row, or ""
-  } cases[] = {
+  const ScreenCase cases[] = {
       {"a new variable from two others, missing where one is",
        {"LET GAIN = AFTER - BEFORE"},
        {{3, names_row({name_cell("ID"), name_cell("NAME", '$'), name_cell("BEFORE"),
@@ -103,32 +129,12 @@ TEST(EditorCommands, LetAndIfChangeEveryCase) {
       {"LET alone", {"LET"}, {{3, kPlantNames}}, " ERROR: UNABLE TO DECIPHER TEXT"},
       {"IF without THEN", {"IF AFTER > 1 LET X = 1"}, {{3, kPlantNames}}, " ERROR: UNABLE TO"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SessionRunner runner;
-    write_plants(runner);
-    std::vector<std::string> keys = {"Q"};
-    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
-    const Lines rows = editor_screen(runner, keys, "EDIT PLANTS");
-    for (const auto& [row, text] : c.rows) {
-      EXPECT_EQ(text, rows[static_cast<std::size_t>(row - 1)]) << "row " << row;
-    }
-    if (*c.message != '\0') {
-      EXPECT_TRUE(message_shows(rows, c.message)) << rows[20] << "\n" << rows[21];
-    } else {
-      EXPECT_FALSE(message_shows(rows, " ERROR")) << rows[20] << "\n" << rows[21];
-    }
-  }
+  expect_screens(cases, 4, {"Q"});
 }
 
 // FIND leaves the cursor in the window, so a value typed after it lands in the cell found.
 TEST(EditorCommands, FindMovesToTheNextCaseAndRemembersItsExpression) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> keys;    // after EDIT PLANTS (20 cases: the four plants repeated)
-    std::map<int, std::string> rows;  // screen row and its text
-    const char* message;
-  } cases[] = {
+  const ScreenCase cases[] = {
       {"to the column of the first variable named, after the current case",
        {"Q", "FIND AFTER > 13 AND ID > 0", "99"},
        {{6, window_row("3", {number_cell("3.000"), number_cell("Cedar"), kMissing,
@@ -181,29 +187,11 @@ TEST(EditorCommands, FindMovesToTheNextCaseAndRemembersItsExpression) {
        {{22, " FIND"}},
        " ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SessionRunner runner;
-    write_plants(runner, 20);
-    const Lines rows = editor_screen(runner, c.keys, "EDIT PLANTS");
-    for (const auto& [row, text] : c.rows) {
-      EXPECT_EQ(text, rows[static_cast<std::size_t>(row - 1)]) << "row " << row;
-    }
-    if (*c.message != '\0') {
-      EXPECT_TRUE(message_shows(rows, c.message)) << rows[20] << "\n" << rows[21];
-    } else {
-      EXPECT_FALSE(message_shows(rows, " ERROR")) << rows[20] << "\n" << rows[21];
-    }
-  }
+  expect_screens(cases, 20, {});
 }
 
 TEST(EditorCommands, FormatRepeatAndTheirErrors) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> keys;    // on the command line after EDIT PLANTS
-    std::map<int, std::string> rows;  // screen row and its text
-    const char* message;
-  } cases[] = {
+  const ScreenCase cases[] = {
       {"FORMAT 1",
        {"FORMAT 1"},
        {{5, window_row("2", {number_cell("2.0"), number_cell("Birch"), number_cell("12.0"),
@@ -239,22 +227,7 @@ TEST(EditorCommands, FormatRepeatAndTheirErrors) {
        ""},
       {"REPEAT alone", {"REPEAT"}, {{8, window_row("5", {})}}, " ERROR: UNABLE TO DECIPHER"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SessionRunner runner;
-    write_plants(runner);
-    std::vector<std::string> keys = {"Q"};
-    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
-    const Lines rows = editor_screen(runner, keys, "EDIT PLANTS");
-    for (const auto& [row, text] : c.rows) {
-      EXPECT_EQ(text, rows[static_cast<std::size_t>(row - 1)]) << "row " << row;
-    }
-    if (*c.message != '\0') {
-      EXPECT_TRUE(message_shows(rows, c.message)) << rows[20] << "\n" << rows[21];
-    } else {
-      EXPECT_FALSE(message_shows(rows, " ERROR")) << rows[20] << "\n" << rows[21];
-    }
-  }
+  expect_screens(cases, 4, {"Q"});
 }
 
 TEST(EditorCommands, RepeatAndLetOnAWorksheetTypedFromNothing) {

@@ -10,6 +10,7 @@
 #include "data1x/number_format.h"
 #include "data1x/sentence_reader.h"
 #include "data1x/session.h"
+#include "editor/cursor_moves.h"
 #include "editor/unsaved_work.h"
 
 namespace korvel {
@@ -149,16 +150,6 @@ bool write_worksheet(Editor& editor, const std::vector<std::string>& comments) {
     ok = ok && write_case(out, header, values, true);
   }
   return ok;
-}
-
-// The window at its start after a file was read: case 1 (the row of names when there is no
-// case), variable 1.
-void window_home(Editor& editor) {
-  EditorWindow& w = editor.window;
-  w.top = 1;
-  w.left = 1;
-  w.current_variable = 1;
-  w.current_case = editor.sheet.case_count > 0 ? 1 : 0;
 }
 
 }  // namespace
