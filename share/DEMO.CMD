@@ -35,8 +35,8 @@ ESTIMATE
 CATEGORY TREAT = 2
 MODEL AFTER = CONSTANT + TREAT
 ESTIMATE
-NOTE 'EDIT shows GROWTH in the data editor; Q moves between window and commands.'
-NOTE 'LET adds GAIN to every case; FIND goes to the next case with GAIN above 4.5.'
+NOTE 'EDIT shows GROWTH in the editor; Q moves between window and commands.'
+NOTE 'LET adds GAIN to every case; FIND goes to a case whose GAIN is over 4.5.'
 EDIT GROWTH
 Q
 LET GAIN = AFTER - BEFORE
