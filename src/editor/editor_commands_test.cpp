@@ -256,6 +256,19 @@ TEST(EditorCommands, ALetNeedsAFreeSlotOnceTheWorkFileExists) {
   EXPECT_TRUE(message_shows(rows, " ERROR: YOU HAVE USED UP YOUR EDITOR VARIABLES SPACE."));
 }
 
+// The demonstration types its editor commands: each stands on the command line while the
+// demonstration pauses after it.
+TEST(EditorCommands, CommandFromAFileIsShownOnTheCommandLine) {
+  SessionRunner runner;
+  write_plants(runner);
+  runner.folder().write("DEMO.CMD", "EDIT PLANTS\nQ\nLET GAIN = AFTER - BEFORE\nQUIT\n");
+  runner.run({"", "DEMO", "", "", "", "", "QU"});
+  const Lines rows = screen_at(runner, 2);
+  EXPECT_EQ(trimmed(rows[19]), "   >LET GAIN = AFTER - BEFORE");
+  EXPECT_EQ(rows[2], names_row({name_cell("ID"), name_cell("NAME", '$'), name_cell("BEFORE"),
+                                name_cell("AFTER"), name_cell("GAIN")}));
+}
+
 TEST(EditorCommands, HelpShowsTheEditorsScreenOrOneTopicAndComesBack) {
   SessionRunner runner;
   write_plants(runner);

@@ -24,6 +24,9 @@ constexpr std::string_view kVocabulary = "E X S D R C A F W Z FIIFLEFOHESAENQ RE
 constexpr int kVocabularyCount = 20;
 constexpr int kEndCode = 17;
 constexpr int kToggleCode = 18;
+// The columns of a command shown on the command line after the prompt (columns 3 and 4), the
+// last column of the screen left free.
+constexpr std::size_t kDemonstratedColumns = 74;
 
 enum class Step { Stay, Leave };
 
@@ -92,6 +95,11 @@ void pause_in_demonstration(Editor& editor) {
       !session.terminal.kind().keyboard_is_terminal || run.error_flag) {
     return;
   }
+  // The command stands on the command line, where it would have been typed, while the
+  // demonstration waits.
+  const std::string_view line(session.sentence.line.data() + 1, kDemonstratedColumns);
+  clear_command_line(editor);
+  console_write(session, " >" + std::string(line.substr(0, line.find_last_not_of(' ') + 1)));
   move_cursor(session, 1, 24);
   set_highlight(session, 1);
   console_template(session, " (' Press ENTER <-'' or RETURN'\\)");
