@@ -23,16 +23,7 @@ namespace {
 // Raises error 10 for a file that cannot be read, 15 for one with too many variables.
 bool read_input_header(Session& session) {
   DataFileHeader header;
-  switch (read_file_header(session.input_data.reader, header)) {
-    case HeaderStatus::Ok:
-      break;
-    case HeaderStatus::Unreadable:
-      raise_error(session, Error::EmptyFile);
-      return false;
-    case HeaderStatus::TooManyVariables:
-      raise_error(session, Error::OutOfMemory);
-      return false;
-  }
+  if (!read_data_file_header(session, session.input_data.reader, header)) return false;
   RunState& run = session.run;
   run.file_type = header.file_type;
   run.file_precision = header.file_precision;
@@ -69,6 +60,20 @@ void use_command(Session& session) {
     session.run.numeric_count = 0;
     session.run.string_count = 0;
   }
+}
+
+bool read_data_file_header(Session& session, RecordReader& file, DataFileHeader& header) {
+  switch (read_file_header(file, header)) {
+    case HeaderStatus::Ok:
+      return true;
+    case HeaderStatus::Unreadable:
+      raise_error(session, Error::EmptyFile);
+      return false;
+    case HeaderStatus::TooManyVariables:
+      raise_error(session, Error::OutOfMemory);
+      return false;
+  }
+  return false;
 }
 
 void list_variables(Session& session) {

@@ -8,6 +8,8 @@
 namespace korvel {
 
 struct Session;
+struct DataFileHeader;
+class RecordReader;
 
 void use_command(Session& session);        // USE name: assign the input data file
 void list_variables(Session& session);     // NA: list the variables of the input data file
@@ -15,6 +17,10 @@ void save_command(Session& session);       // SAVE name [/ 'comment' ... SINGLE|
 void text_copy_command(Session& session);  // PU name: the cases as comma-separated text
 void weight_command(Session& session);     // WE [name]: the variable that weights the cases
 void editor_command(Session& session);     // ED [name]: release the data files, open one to edit
+
+// Reads the header of a data file (the name block and the counts). Raises error 10 for a file
+// that cannot be read and 15 for one with too many variables, and gives false then.
+bool read_data_file_header(Session& session, RecordReader& file, DataFileHeader& header);
 
 // The settings of the series plot read from its sentence.
 struct SeriesOptions {

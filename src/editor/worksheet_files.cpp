@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data1x/case_io.h"
+#include "data1x/data_commands.h"
 #include "data1x/file_naming.h"
 #include "data1x/number_format.h"
 #include "data1x/sentence_reader.h"
@@ -34,16 +35,7 @@ void release_channel(Session& session) {
 bool read_header(Editor& editor, DataFileHeader& header) {
   Session& session = editor.session;
   move_to_message_area(editor);
-  switch (read_file_header(session.save.reader, header)) {
-    case HeaderStatus::Ok:
-      break;
-    case HeaderStatus::Unreadable:
-      raise_error(session, Error::EmptyFile);
-      return false;
-    case HeaderStatus::TooManyVariables:
-      raise_error(session, Error::OutOfMemory);
-      return false;
-  }
+  if (!read_data_file_header(session, session.save.reader, header)) return false;
   if (header.file_type != 1) {
     raise_error(session, Error::WrongKindOfData);
     return false;
