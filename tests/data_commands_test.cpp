@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,16 @@ TEST_F(DataSession, TextCopyWritesEveryCaseAsCommaSeparatedFields) {
             "       70.00\n");
   // FORMAT 12 is held to nine decimals.
   EXPECT_EQ(runner_.folder().read("COPY9.DAT").substr(0, 13), " 1.000000000,");
+}
+
+// A NaN (from a file written elsewhere) is a missing value and is written as the code is.
+TEST_F(DataSession, TextCopyWritesANaNAsAMissingValue) {
+  write_data_file(runner_.folder().path() / "NAN.PRX", {"X", "Y"},
+                  {{std::numeric_limits<double>::quiet_NaN(), MISSING}, {2.0, 3.0}});
+  session({"USE NAN", "PU NAN"});
+  EXPECT_EQ(runner_.folder().read("NAN.DAT"),
+            "        .   ,        .   \n"
+            "       2.000,       3.000\n");
 }
 
 TEST_F(DataSession, ControlCharactersInDataNeverReachTheTerminal) {

@@ -28,7 +28,9 @@ std::string case_lines(const DataFileHeader& header, const CaseValues& values, i
       text += values.strings[j];
       text += '"';
     } else {
-      text += format_number(values.numeric[j], width, decimals, exponent_for_small);
+      // A NaN from a file written elsewhere is a missing value and is written as one.
+      const double x = values.numeric[j];
+      text += format_number(is_missing(x) ? MISSING : x, width, decimals, exponent_for_small);
     }
     // A comma follows every variable but the last one written.
     const bool last = j + 1 == count || (j + 2 == count && left_out(header.names[j + 1]));

@@ -4,8 +4,9 @@
 // byte order is the key order, so that comparing two cases is one memcmp of two short rows:
 // a string key as its 12 characters; a numeric key as the 8 bytes of its IEEE 754 pattern,
 // most significant first, with the sign bit set for a positive number and every bit inverted
-// for a negative one (then unsigned order is numeric order), -0 written as 0 and every NaN as
-// eight 0xFF bytes, above +infinity.
+// for a negative one (then unsigned order is numeric order), -0 written as 0. A missing value,
+// the missing-value code or a NaN alike, is written as eight 0x00 bytes, below -infinity: all
+// missing values come first and compare equal.
 //
 // Exports: encode_keys, stable_key_order, sort_run_size, sorted_counts (declared in
 // key_order.h).
@@ -13,10 +14,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+
+#include "data1x/number_format.h"
 
 namespace korvel {
 namespace {
@@ -24,8 +26,8 @@ namespace {
 constexpr std::size_t NUMBER_BYTES = 8;
 
 void put_number(unsigned char* p, double x) {
-  std::uint64_t bits = ~std::uint64_t{0};
-  if (!std::isnan(x)) {
+  std::uint64_t bits = 0;
+  if (!is_missing(x)) {
     bits = std::bit_cast<std::uint64_t>(x == 0.0 ? 0.0 : x);
     bits = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
   }

@@ -1,9 +1,10 @@
 // The order of cases by sort keys, and the progress counts of a sort in runs.
 //
 // Keys compare in the order listed; the first unequal key decides. Numbers compare as 64-bit
-// reals, so the missing-value code (-1.0E36) comes before every other number; a value that is
-// not a number (a NaN from a data file written elsewhere) compares equal to every other NaN and
-// after every number, which keeps the comparison a strict weak ordering. Strings compare their
+// reals, except that a missing value comes before every number (-infinity too); a value that
+// is not a number (a NaN from a data file written elsewhere) is a missing value like the code
+// -1.0E36, and all missing values compare equal, which keeps the comparison a strict weak
+// ordering. Strings compare their
 // 12 characters by character code (0-255). The sort is stable: equal keys keep the input order.
 //
 // Exports: SortKey, key_width, encode_keys, stable_key_order, sort_run_size, sorted_counts.

@@ -38,18 +38,19 @@ CaseTable load_table(const std::vector<std::string>& names,
   return table;
 }
 
-TEST(KeyOrder, NumbersMissingFirstNaNLastTiesInInputOrder) {
-  // -Inf lies below the missing-value code.
+TEST(KeyOrder, MissingCodeAndNaNFirstTogetherTiesInInputOrder) {
+  // Both kinds of missing value form one group, in input order, before -Inf.
   std::vector<std::vector<Cell>> rows;
-  for (double a : {5.0, M, NaN, 3.0, 5.0, -Inf, 1.0, NaN, Inf}) rows.push_back({a});
+  for (double a : {5.0, M, NaN, 3.0, 5.0, -Inf, 1.0, NaN, Inf, M}) rows.push_back({a});
   const CaseTable table = load_table({"A"}, rows);
   const auto order = stable_key_order(table, {{false, 0}});
-  EXPECT_EQ(order, (std::vector<std::size_t>{5, 1, 6, 3, 0, 4, 8, 2, 7}));
+  EXPECT_EQ(order, (std::vector<std::size_t>{1, 2, 7, 9, 5, 6, 3, 0, 4, 8}));
 }
 
-// The order of two numbers as the sort means it: NaN equal to NaN and after every number.
+// The order of two numbers as the sort means it: a missing value (the code or a NaN) equal to
+// every other missing value and before every number.
 int expected_order(double x, double y) {
-  if (std::isnan(x) || std::isnan(y)) return static_cast<int>(std::isnan(x)) - std::isnan(y);
+  if (is_missing(x) || is_missing(y)) return static_cast<int>(!is_missing(x)) - !is_missing(y);
   return (x > y) - (x < y);
 }
 
