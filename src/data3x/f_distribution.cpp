@@ -3,16 +3,16 @@
 //
 // Exports f_upper_tail (declared in data3x/probability.h).
 //
-// Guards, in order: m < 1 or n < 1 gives 1; f <= 0 gives 1; f > 650000 gives 1.0E-15 (many
-// degrees of freedom need no guard of their own: they go on to the regimes below, where either
-// the sum runs over the smaller even degrees or the normal approximation (d) holds). Otherwise,
-// with FA = f m rounded to a 32-bit real, X = n / (n + FA) and Y = 1 - X (Y = 0 gives 1), the exact
-// finite sums of the incomplete beta function:
+// Guards, in order: m < 1 or n < 1 gives 1; f <= 0 gives 1; f > 650000 gives 1.0E-15.
+// Otherwise, with FA = f m rounded to a 32-bit real, X = n / (n + FA) and Y = 1 - X, the exact
+// finite sums of the incomplete beta function where one applies (Y = 0 gives 1 there):
 //   (a) m even, m <= 9999     X^(n/2) (1 + S), S a sum of m/2 - 1 terms in Y
 //   (b) n even, n <= 9999     1 - Y^(m/2) (1 + S), S a sum of n/2 - 1 terms in X
 //   (c) m + n <= 9999         both odd: 1 + 2 (SB - SA) / pi, SA and SB the trigonometric
 //                             series in theta = atan(sqrt(FA / n))
-//   (d) otherwise             the cube-root normal approximation on the large degrees of freedom
+//   (d) otherwise             the regularized incomplete beta function I_x(n/2, m/2),
+//                             x = n / (n + f m), by its continued fraction (modified Lentz)
+//                             on the side where it converges quickly, to double precision
 // With many degrees of freedom the sums grow past any 64-bit real while the powers beside them
 // shrink below one. A sum of (a), (b) or (c) that reaches 1.0E35 is therefore carried on as
 // sum * 2^scale. In (a) and (b), a rescaled sum, or a power below e^-H (H = ln 1.0E35), is
@@ -22,8 +22,10 @@
 // falls below e^-H the steps and their results are those of the plain sums. Results of (a) to
 // (d) are clamped into [0, 1]; 1.0E-15 stands for a probability beyond any printed precision.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "data3x/probability.h"
@@ -44,8 +46,8 @@ constexpr int kMaxExactDf = 9999;
 // The quantities shared by the regimes.
 struct Beta {
   double f;
-  int m;
-  int n;
+  std::int32_t m;
+  std::int32_t n;
   double fa;  // f * m, holding only the precision of a 32-bit real
   double x;   // n / (n + fa)
   double y;   // 1 - x
@@ -168,43 +170,128 @@ double both_odd(Beta& b) {
   return 1.0 + 2.0 * (sb - sa) / std::numbers::pi;
 }
 
-// (d) large degrees of freedom: the cube roots of the two chi-square variates are taken as
-// normal.
-double large_df(const Beta& b) {
-  const double a_prime = 2.0 / (9.0 * b.m);
-  const double b_prime = 2.0 / (9.0 * b.n);
-  const double z = std::log(b.f) / 3.0;
-  if (z > kH) return kNegligible;
-  if (z < -kH) return 1.0;
-  const double c = std::exp(z);
-  const double u = ((1.0 - b_prime) * c - 1.0 + a_prime) / std::sqrt(b_prime * c * c + a_prime);
-  return normal_upper_tail(u);
+// The Stirling remainder ln Gamma(x) - ((x - 1/2) ln x - x + ln sqrt(2 pi)) for x >= 10, by
+// its asymptotic series; the first term left out is below 1.0E-17 of the sum at x = 10.
+double stirling_remainder(double x) {
+  constexpr std::array<double, 7> kTerms = {1.0 / 12.0,    -1.0 / 360.0, 1.0 / 1260.0,
+                                            -1.0 / 1680.0, 1.0 / 1188.0, -691.0 / 360360.0,
+                                            1.0 / 156.0};
+  const double w = 1.0 / (x * x);
+  double s = 0.0;
+  for (auto k = kTerms.size(); k-- > 0;) s = s * w + kTerms[k];
+  return s / x;
+}
+
+// ln B(a, b) for a, b > 0 with at most one of them 10 or more: with a large argument q beside
+// a small p, the large gamma functions are written out by Stirling so that their near-equal
+// logarithms never meet.
+double log_beta(double a, double b) {
+  const double p = std::min(a, b);
+  const double q = std::max(a, b);
+  if (q < 10.0) return std::lgamma(p) + std::lgamma(q) - std::lgamma(p + q);
+  return std::lgamma(p) + stirling_remainder(q) - stirling_remainder(p + q) + p -
+         p * std::log(p + q) + (q - 0.5) * std::log1p(-p / (p + q));
+}
+
+// e - ln(1 + e), or e - ln(ratio) with ratio = 1 + e computed apart where e is far from 0 (near
+// e = -1 the sum 1 + e has lost its digits).
+double log_excess(double e, double log_ratio) {
+  return std::fabs(e) <= 0.6 ? e - std::log1p(e) : e - log_ratio;
+}
+
+// x^a y^b / B(a, b), y = 1 - x, from ln x and ln y. With a and b both 10 or more the powers
+// are taken about their peak x0 = a / (a + b) (lambda = a - (a + b) x, given by the caller
+// from f so that it keeps its digits), whose large logarithms would otherwise cancel.
+double beta_front(double a, double b, double log_x, double log_y, double lambda) {
+  if (std::min(a, b) < 10.0) return std::exp(a * log_x + b * log_y - log_beta(a, b));
+  const double u = log_excess(-lambda / a, log_x - std::log(a / (a + b)));
+  const double v = log_excess(lambda / b, log_y - std::log(b / (a + b)));
+  const double remainders =
+      stirling_remainder(a) + stirling_remainder(b) - stirling_remainder(a + b);
+  return std::sqrt(a * b / (a + b) / (2.0 * std::numbers::pi)) *
+         std::exp(-(a * u + b * v) - remainders);
+}
+
+// The continued fraction of I_x(a, b) = x^a y^b / (a B(a, b)) * fraction, y = 1 - x,
+// evaluated by the modified Lentz method. It converges quickly for x < (a + 1) / (a + b + 2),
+// in about sqrt(max(a, b)) steps at the worst. With a large and x near 1 the fraction is
+// ill-conditioned in x: a relative change of x by one rounding moves the fraction by about a
+// roundings. It is therefore evaluated in the wider real of the machine (64-bit mantissa on
+// x86-64: 3E-14 relative at a = 500000 against 6E-11 in 64-bit reals), its first denominator
+// 1 - (a + b) x / (a + 1) formed from y so that it keeps its digits near the bound.
+using Wide = long double;
+
+double beta_fraction(Wide a, Wide b, Wide x, Wide y) {
+  constexpr Wide kTiny = 1.0E-300L;
+  constexpr Wide kEpsilon = std::numeric_limits<double>::epsilon();
+  constexpr int kMaxSteps = 100000;
+  const auto nonzero = [](Wide v) { return std::fabs(v) < kTiny ? kTiny : v; };
+  Wide c = 1.0L;
+  Wide d = 1.0L / nonzero((1.0L - b + (a + b) * y) / (a + 1.0L));
+  Wide fraction = d;
+  for (int k = 1; k <= kMaxSteps; ++k) {
+    const Wide dk = k;
+    // The even step, then the odd step, of the fraction.
+    Wide term = dk * (b - dk) * x / ((a + 2.0L * dk - 1.0L) * (a + 2.0L * dk));
+    d = 1.0L / nonzero(1.0L + term * d);
+    c = nonzero(1.0L + term / c);
+    fraction *= d * c;
+    term = -(a + dk) * (a + b + dk) * x / ((a + 2.0L * dk) * (a + 2.0L * dk + 1.0L));
+    d = 1.0L / nonzero(1.0L + term * d);
+    c = nonzero(1.0L + term / c);
+    const Wide step = d * c;
+    fraction *= step;
+    if (std::fabs(step - 1.0L) <= kEpsilon / 4.0L) break;
+  }
+  return static_cast<double>(fraction);
+}
+
+// (d) P(F(m, n) >= f) = I_x(n/2, m/2), x = n / (n + f m), y = f m / (n + f m), on the full f:
+// the fraction of I_x(a, b) where x lies below its bound, else 1 less that of I_y(b, a).
+double incomplete_beta_tail(double f, double m, double n) {
+  const double a = n / 2.0;
+  const double b = m / 2.0;
+  const double fm = f * m;
+  const Wide wide_fm = static_cast<Wide>(f) * m;
+  const Wide x = n / (n + wide_fm);
+  const Wide y = wide_fm / (n + wide_fm);
+  const double log_x = -std::log1p(fm / n);
+  const double log_y = -std::log1p(n / fm);
+  const double lambda = n * m * (f - 1.0) / (2.0 * (n + fm));  // a - (a + b) x
+  const double front = beta_front(a, b, log_x, log_y, lambda);
+  if (x < (a + 1.0) / (a + b + 2.0)) return front * beta_fraction(a, b, x, y) / a;
+  return 1.0 - front * beta_fraction(b, a, y, x) / b;
 }
 
 }  // namespace
 
 // P(F(m, n) >= f).
-double f_upper_tail(double f, std::int16_t m, std::int16_t n) {
+double f_upper_tail(double f, std::int32_t m, std::int32_t n) {
   if (m < 1 || n < 1) return 1.0;
   if (f <= 0.0) return 1.0;
   if (f > kMaxF) return kNegligible;
 
-  // f * m is rounded to a 32-bit real; X, Y and the series of (c) are formed from that value.
+  const bool m_even = m % 2 == 0 && m <= kMaxExactDf;
+  const bool n_even = n % 2 == 0 && n <= kMaxExactDf;
+  if (!m_even && !n_even && std::int64_t{m} + n > kMaxExactDf) {
+    return std::clamp(incomplete_beta_tail(f, m, n), 0.0, 1.0);
+  }
+
+  // f * m is rounded to a 32-bit real; X, Y and the series of the sums are formed from that
+  // value.
   const float fa = static_cast<float>(f * m);
-  Beta b{f, m, n, static_cast<double>(fa), 0.0, 0.0, static_cast<double>(m + n - 2)};
+  Beta b{f, m, n, static_cast<double>(fa), 0.0, 0.0, static_cast<double>(m) + n - 2.0};
   b.x = n / (n + b.fa);
   b.y = 1.0 - b.x;
   if (b.y == 0.0) return 1.0;
 
   double result;
-  if (m % 2 == 0 && m <= kMaxExactDf) {
+  if (m_even) {
     result = even_numerator(b);
-  } else if (n % 2 == 0 && n <= kMaxExactDf) {
+  } else if (n_even) {
     result = even_denominator(b);
-  } else if (m + n <= kMaxExactDf) {
-    result = both_odd(b);
   } else {
-    result = large_df(b);
+    result = both_odd(b);
   }
   return std::clamp(result, 0.0, 1.0);
 }

@@ -65,7 +65,6 @@ TEST(ProbabilityFunctions, GuardsAndEdgesAreExact) {
       {CALL(f_upper_tail(0.0, 3, 5)), 1.0},
       {CALL(f_upper_tail(-2.0, 3, 5)), 1.0},
       {CALL(f_upper_tail(0.0, 1, 25000)), 1.0},
-      {CALL(f_upper_tail(1000.0, 1, 25000)), 0.0},  // the normal tail beyond 6
       {CALL(f_upper_tail(700000.0, 1, 10)), 1.0E-15},
       {CALL(f_upper_tail(650000.5, 2, 2)), 1.0E-15},
       {CALL(f_upper_tail(1.0E-20, 2, 5)), 1.0},  // f m vanishes beside n: Y = 0
@@ -255,19 +254,19 @@ TEST(FUpperTail, LargeSumsMeetSmallPowers) {
   expect_near_all(cases);
 }
 
-// More than 20000 degrees of freedom in all go on to the regimes: the sum over the smaller even
-// degrees where there is one (exact; reference R's pf), else the cube-root normal approximation
-// of (d) (reference: that approximation evaluated in R; the exact tails are given beside it).
+// More than 9999 degrees of freedom in all with no even side up to 9999 take the incomplete
+// beta function; the sum over the smaller even degrees stays where there is one. Reference:
+// f_upper_tail_reference.py's tail(f, m, n) (mpmath, 60 digits).
 TEST(FUpperTail, ManyDegreesOfFreedom) {
   const ApproximateCase cases[] = {
-      // Two-tailed t on 31998 and 25000 degrees of freedom (t = 0.049, 0.032, 2): exact tails
-      // 0.9609, 0.9748, 0.0455.
-      {CALL(f_upper_tail(0.049 * 0.049, 1, 31998)), 0.91400880013133801, 1.5e-9},
-      {CALL(f_upper_tail(0.001, 1, 25000)), 0.92475252150809628, 1.5e-9},
-      {CALL(f_upper_tail(4.0, 1, 25000)), 0.042957269881594179, 1.5e-9},
-      {CALL(f_upper_tail(1.1, 9, 20001)), 0.35852493642251559, 1.5e-9},  // exact 0.35870
+      // Two-tailed t on 31998 and 25000 degrees of freedom (t = 0.049, 0.032, 2, 31.6).
+      {CALL(f_upper_tail(0.049 * 0.049, 1, 31998)), 0.96091960176527467084, 1e-14},
+      {CALL(f_upper_tail(0.001, 1, 25000)), 0.97477313180801152227, 1e-14},
+      {CALL(f_upper_tail(4.0, 1, 25000)), 0.045511062294796960028, 1e-14},
+      {CALL(f_upper_tail(1000.0, 1, 25000)), 3.1137086548566873343e-215, 1e-226},
+      {CALL(f_upper_tail(1.1, 9, 20001)), 0.35870029642533026278, 1e-13},
       // (a) m even: exact whatever n.
-      {CALL(f_upper_tail(2.0, 2, 30000)), 0.13535332754005081, 1e-12},
+      {CALL(f_upper_tail(2.0, 2, 30000)), 0.13535332754005080975, 1e-12},
   };
   expect_near_all(cases);
 }
@@ -287,14 +286,14 @@ TEST(FUpperTail, RoundsFTimesMTo32Bits) {
 
 TEST(ProbabilityFunctions, RegimeBoundaries) {
   const ApproximateCase cases[] = {
-      // m = 9998 is summed exactly; m = 10002, though even, takes the cube-root normal
-      // approximation (reference: that approximation evaluated in mpmath), which is 2.6e-3 off.
+      // m = 9998 is summed exactly; m = 10002, though even, takes the incomplete beta function
+      // (reference as in ManyDegreesOfFreedom).
       {CALL(f_upper_tail(1.5, 9998, 5)), 0.35124914716782615, 1e-12},
-      {CALL(f_upper_tail(1.5, 10002, 5)), 0.34868989524815645, 1.5e-9},
-      // Both odd: m + n = 9998 is summed exactly, m + n = 10002 approximated (exact 0.0352885).
+      {CALL(f_upper_tail(1.5, 10002, 5)), 0.35124915056499635795, 1e-13},
+      // Both odd: m + n = 9998 is summed exactly, m + n = 10002 takes the incomplete beta.
       {CALL(f_upper_tail(2.0, 9, 9989)), 0.035288555079429421, 1e-12},
-      {CALL(f_upper_tail(2.0, 9, 9993)), 0.035164122539848439, 1.5e-9},
-      {CALL(f_upper_tail(1.03, 10001, 9999)), 0.069720488717175945, 1.5e-9},
+      {CALL(f_upper_tail(2.0, 9, 9993)), 0.035288509028336216707, 1e-14},
+      {CALL(f_upper_tail(1.03, 10001, 9999)), 0.06972063791965214257, 1e-13},
       // df = 100 sums the asymptotic series at x = 120; df = 101 goes to Wilson-Hilferty.
       {CALL(chi_square_upper_tail(120.0, 100.0)), 0.08440668109369183, 1e-13},
       {CALL(chi_square_upper_tail(120.0, 101.0)), 0.095540630070253421, 1e-4},
@@ -390,14 +389,15 @@ TEST(ProbabilityFunctions, AreMonotoneAndBounded) {
   // The sums that form 1 - (...) may rise by a few units of 1e-16 near zero, or fall below it
   // before the clamp into [0, 1]; sums of thousands of terms rise by a few units of 1e-13.
   const struct {
-    std::int16_t m;
-    std::int16_t n;
+    std::int32_t m;
+    std::int32_t n;
     double rise;
-  } pairs[] = {{1, 1, 1e-13},      {1, 7, 1e-13},      {1, 30, 1e-13},      {2, 2, 1e-13},
-               {3, 5, 1e-13},      {4, 7, 1e-13},      {7, 4, 1e-13},       {15, 30, 1e-13},
-               {1, 1000, 1e-13},   {5, 101, 1e-13},    {9998, 30, 1e-12},   {100, 1000, 1e-13},
-               {51, 1500, 1e-13},  {101, 1000, 1e-13}, {1501, 1501, 1e-12}, {2001, 2001, 1e-12},
-               {4999, 4001, 1e-12}};
+  } pairs[] = {{1, 1, 1e-13},         {1, 7, 1e-13},      {1, 30, 1e-13},      {2, 2, 1e-13},
+               {3, 5, 1e-13},         {4, 7, 1e-13},      {7, 4, 1e-13},       {15, 30, 1e-13},
+               {1, 1000, 1e-13},      {5, 101, 1e-13},    {9998, 30, 1e-12},   {100, 1000, 1e-13},
+               {51, 1500, 1e-13},     {101, 1000, 1e-13}, {1501, 1501, 1e-12}, {2001, 2001, 1e-12},
+               {4999, 4001, 1e-12},   {1, 31999, 1e-13},  {3, 1000000, 1e-13}, {10001, 9999, 1e-13},
+               {31999, 100001, 1e-13}};
   for (const auto& d : pairs) {
     previous = 1.0;
     for (double f = 1e-3; f <= 650000.0; f *= 1.01) {

@@ -33,19 +33,9 @@ std::int16_t degrees(double df) {
   return static_cast<std::int16_t>(std::clamp(df, 0.0, 32000.0));
 }
 
-// P(F(m, n) >= f). The probability function's sums are exact where m is even (m + n up to
-// 20000), where n is even up to 9999 or where m + n is at most 9999; elsewhere it falls back on
-// an approximation, and past m + n = 20000 on its floor. There the tail is taken at n0 = 9998
-// (exact) and at n = infinity (the chi-square tail of f m on m degrees) and joined linearly in
-// 1/n, the first term of the tail's expansion in 1/n; what is left is of order 1/n^2.
+// P(F(m, n) >= f).
 double upper_tail(double f, double m, double n) {
-  const bool exact = (std::fmod(m, 2.0) == 0.0 && m + n <= 20000.0) ||
-                     (std::fmod(n, 2.0) == 0.0 && n <= 9999.0) || m + n <= 9999.0;
-  if (exact || f <= 0.0 || m < 1.0 || n < 1.0) return f_upper_tail(f, degrees(m), degrees(n));
-  constexpr double n0 = 9998.0;
-  const double at_n0 = f_upper_tail(f, degrees(m), degrees(n0));
-  const double at_infinity = chi_square_upper_tail(f * m, m);
-  return std::clamp(at_infinity + (at_n0 - at_infinity) * n0 / n, 0.0, 1.0);
+  return f_upper_tail(f, degrees(m), degrees(n));
 }
 
 std::int32_t count_field(double n) {
