@@ -4,7 +4,10 @@
 // constant; u = x without): y-hat = b'x, e = y - y-hat, leverage h = u' M^-1 u (with a
 // constant 1/N + (x - x-bar)' S^-1 (x - x-bar)), Cook's distance e^2 h / (p MSE (1 - h)^2),
 // the residual variance without the case s^2 = (df MSE - e^2 / (1 - h)) / (df - 1), the
-// studentized residual e / sqrt(s^2 (1 - h)) and SEPRED = sqrt(MSE h).
+// studentized residual e / sqrt(s^2 (1 - h)) and SEPRED = sqrt(MSE h). A case with 1 - h at
+// most 1.0E-15 (one case alone in a factor level, say) has leverage 1 up to rounding: it is
+// saved as 1, with COOK, STUDENT and SEPRED missing, as for any case whose 1 - h is not
+// positive.
 #include "mglh1x/model_diagnostics.h"
 
 #include <cmath>
@@ -20,6 +23,8 @@ namespace korvel {
 namespace {
 
 constexpr int DIAGNOSTICS = 6;  // ESTIMATE ... SEPRED
+// A leverage this close to 1 is 1: the case fits itself exactly.
+constexpr double kLeverageOneGap = 1.0E-15;
 constexpr const char* kDiagnosticNames[DIAGNOSTICS] = {"ESTIMATE", "RESIDUAL", "LEVERAGE",
                                                        "    COOK", " STUDENT", "  SEPRED"};
 
@@ -83,6 +88,7 @@ void case_diagnostics(const CrossProducts& sums, const Estimate& est,
   est.fit.factor.solve(z);
   double h = 0.0;
   for (std::size_t j = 0; j < u.size(); ++j) h += u[j] * z[j];
+  if (1.0 - h <= kLeverageOneGap) h = 1.0;
   out[0] = y_hat;
   out[1] = e;
   out[2] = h;

@@ -171,6 +171,39 @@ TEST_F(ModelDiagnostics, ContinuousTimesFactorColumns) {
   }
 }
 
+// A factor level holding one case: that case fits itself, its leverage is 1 (not 1 less a
+// rounding) and COOK, STUDENT and SEPRED are undefined, so missing. The other cases are
+// ordinary. Reference: the closed forms of a one-way layout (h = 1 / size of the level, the
+// fitted value the level's mean), in exact rational arithmetic.
+TEST_F(ModelDiagnostics, CaseAloneInItsLevelHasLeverageOne) {
+  const std::vector<double> a = {1.0, 1.0, 1.0, 2.0, 2.0, 2.0, 2.0, 3.0};
+  const std::vector<double> y = {3.1, 4.7, 5.3, 8.2, 6.9, 7.4, 7.7, 10.6};
+  std::vector<std::vector<Cell>> rows;
+  for (std::size_t i = 0; i < a.size(); ++i) rows.push_back({a[i], y[i]});
+  run_on({"A", "Y"}, rows, {"CA A = 3", "MO Y = CONSTANT + A", "SAVE D", "ES"});
+  const Saved saved = read_saved(path("D.PRX"));
+  ASSERT_EQ(saved.cases.size(), 8U);
+  // ESTIMATE, RESIDUAL, LEVERAGE, COOK, STUDENT, SEPRED of cases 1, 4 and 8.
+  const double r[][6] = {
+      {4.366666666666666, -1.2666666666666666, 1.0 / 3.0, 0.5768616171300736, -2.9994807442626614,
+       0.48143304599682163},
+      {7.55, 0.65, 0.25, 0.09001811015233833, 0.8794631189392599, 0.4169332480545697},
+      {10.6, 0.0, 1.0, M, M, M}};
+  const std::size_t cases[] = {0, 3, 7};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cases[i] + 1);
+    const auto& c = saved.cases[cases[i]];
+    for (std::size_t k = 0; k < 6; ++k) {
+      if (k == 1 && r[i][k] == 0.0) {
+        EXPECT_NEAR(c[k], 0.0, 1.0e-13);
+      } else {
+        expect_near(c[k], r[i][k]);
+      }
+    }
+  }
+  EXPECT_EQ(saved.cases[7][2], 1.0);
+}
+
 // With one residual degree of freedom there is no case-deleted variance: COOK, STUDENT and
 // SEPRED are missing for every case.
 TEST_F(ModelDiagnostics, OneResidualDegreeOfFreedom) {
