@@ -280,6 +280,7 @@ void plot_variable(Session& session, GraphInput& input, const BoxRequest& reques
   do {
     load_graph_cases(session, input, load, cases);
     plot_batch(session, request, cases, input, variable, load.capacity);
+    print_infinite_cases(session, cases);
   } while (cases.stopped_on_categories);
 }
 

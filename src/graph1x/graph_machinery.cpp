@@ -5,7 +5,8 @@
 // from 1 to 32000 and not at all otherwise; the capacity is tested before every one of those
 // rows, so a heavy case never writes past the end of the values. A case with a missing value
 // (the missing-value code, or a NaN from a file written elsewhere) among the loaded variables
-// is left out whole.
+// is left out whole; so is a case with an infinite value (from a file written elsewhere), which
+// no axis can hold, and the graphs say how many such cases they left out.
 #include "graph1x/graph_machinery.h"
 
 #include <algorithm>
@@ -58,21 +59,38 @@ int category_number(std::vector<std::string>& categories, const std::string& val
   return static_cast<int>(categories.size());
 }
 
-// Stores the case as row `row`; false (nothing kept) when a loaded number is missing. A string
-// variable coded as categories is never missing.
-bool load_row(const GraphRequest& request, const CaseValues& values, int row, GraphCases& cases) {
+// What became of a case offered to the loader.
+enum class RowFate { Kept, Missing, Infinite };
+
+// A loaded number that cannot be drawn: missing first, then infinite.
+RowFate fate_of(double value) {
+  if (is_missing(value)) return RowFate::Missing;
+  if (std::isinf(value)) return RowFate::Infinite;
+  return RowFate::Kept;
+}
+
+// Stores the case as row `row`; nothing is kept when a loaded number is missing or infinite
+// (missing when both occur). A string variable coded as categories is never missing.
+RowFate load_row(const GraphRequest& request, const CaseValues& values, int row,
+                 GraphCases& cases) {
   const auto at = static_cast<std::size_t>(row);
+  RowFate fate = RowFate::Kept;
+  const auto take = [&fate](double value) {
+    const RowFate f = fate_of(value);
+    if (f == RowFate::Missing || fate == RowFate::Kept) fate = f;
+  };
   if (request.x_variable != 0) {
     const double x = values.numeric[static_cast<std::size_t>(request.x_variable - 1)];
-    if (is_missing(x)) return false;
+    take(x);
     cases.x[at] = x;
   }
   for (std::size_t j = 0; j < request.y_list.size(); ++j) {
     if (request.y_list[j] == 0 || request.y_modes[j] < 0) continue;
     const double y = values.numeric[static_cast<std::size_t>(request.y_list[j] - 1)];
-    if (is_missing(y)) return false;
+    take(y);
     cases.y[j][at] = y;
   }
+  if (fate != RowFate::Kept) return fate;
   for (std::size_t j = 0; j < request.y_list.size(); ++j) {
     const int mode = request.y_modes[j];
     if (request.y_list[j] == 0 || mode == 0) continue;
@@ -84,7 +102,7 @@ bool load_row(const GraphRequest& request, const CaseValues& values, int row, Gr
       cases.y[j][at] = category_number(cases.categories, value);
     }
   }
-  return true;
+  return RowFate::Kept;
 }
 
 // Sizes the arrays of cases for the request and empties them.
@@ -92,6 +110,7 @@ void prepare_cases(const GraphRequest& request, GraphCases& cases) {
   const auto capacity = static_cast<std::size_t>(std::max(request.capacity, 0));
   cases.count = 0;
   cases.missing_count = 0;
+  cases.infinite_count = 0;
   cases.stopped_on_categories = false;
   cases.categories.clear();
   cases.x.assign(capacity, 0.0);
@@ -158,8 +177,9 @@ void load_graph_cases(Session& session, GraphInput& input, const GraphRequest& r
     }
     const int rows = rows_of_case(session, input.values);
     for (int r = 0; r < rows && cases.count < request.capacity; ++r) {
-      if (!load_row(request, input.values, cases.count, cases)) {
-        ++cases.missing_count;
+      const RowFate fate = load_row(request, input.values, cases.count, cases);
+      if (fate != RowFate::Kept) {
+        ++(fate == RowFate::Missing ? cases.missing_count : cases.infinite_count);
         break;
       }
       ++cases.count;
@@ -210,6 +230,12 @@ bool read_graph_limit(Session& session, double& value) {
   if (status != 0 || !std::isfinite(number)) return false;
   value = number;
   return true;
+}
+
+void print_infinite_cases(Session& session, const GraphCases& cases) {
+  if (cases.infinite_count == 0) return;
+  report_template(session, " (/1X,I4,' CASES WITH INFINITE VALUES EXCLUDED FROM PLOT')",
+                  TemplateItems().integer(cases.infinite_count));
 }
 
 void end_graph_report(Session& session) {

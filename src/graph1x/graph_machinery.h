@@ -4,8 +4,8 @@
 //
 // Exports: GRAPH_WORK_REALS, GraphMessage, graph_message, NiceScale, nice_scale, GraphInput,
 // GraphRequest, GraphCases, begin_graph_input, load_graph_cases, for_each_graph_variable,
-// drawing_character,
-// clamp_to_int, read_word_after_equals, read_graph_limit, end_graph_report.
+// drawing_character, clamp_to_int, read_word_after_equals, read_graph_limit,
+// print_infinite_cases, end_graph_report.
 #pragma once
 
 #include <cstdint>
@@ -67,10 +67,12 @@ struct GraphRequest {
 };
 
 // The loaded rows: a case weighted w counts as INT(w) rows; a case missing any loaded value is
-// left out whole (listwise) and counted in missing_count.
+// left out whole (listwise) and counted in missing_count, one with an infinite value (and none
+// missing) likewise in infinite_count.
 struct GraphCases {
   int count = 0;
   int missing_count = 0;
+  int infinite_count = 0;
   std::vector<double> x;                   // capacity entries, count of them loaded
   std::vector<std::vector<double>> y;      // one column of capacity entries per Y variable
   std::vector<std::vector<char>> symbols;  // per Y variable with a symbol source, per row
@@ -106,6 +108,10 @@ void read_word_after_equals(Session& session);
 // Reads a limit typed after an option word (the free-format reader, 400 positions wide). False
 // when no number follows. A limit that is not finite is taken as no number.
 [[nodiscard]] bool read_graph_limit(Session& session, double& value);
+
+// " n CASES WITH INFINITE VALUES EXCLUDED FROM PLOT" after a graph, when the loader left out
+// such cases.
+void print_infinite_cases(Session& session, const GraphCases& cases);
 
 // The end of a graph command's report: an empty line when reports go to the printer.
 void end_graph_report(Session& session);

@@ -65,7 +65,8 @@ struct Bars {
 
 // sentence -> [list] [ "/" option ... ]
 // option   -> BA ["="] n | SC | MI n | MA n
-// False when the command ends: after an error, or a bound without a number.
+// False when the command ends: after an error, or a bound without a number. Raises error 1 for
+// a word that is no option, and for a lower bound above the upper one.
 bool read_sentence(Session& session, HistogramRequest& request) {
   parse_variable_list(session, session.file_header.names, request.variables, MAX_VARIABLES, false);
   if (session.run.error_flag) return false;
@@ -86,6 +87,11 @@ bool read_sentence(Session& session, HistogramRequest& request) {
       raise_error(session, Error::Undecipherable);
       return false;
     }
+  }
+  // Bars from a lower bound above the upper one cannot be drawn.
+  if (!is_missing(request.low) && !is_missing(request.high) && request.low > request.high) {
+    raise_error(session, Error::Undecipherable);
+    return false;
   }
   return true;
 }
@@ -256,6 +262,7 @@ void histogram_of(Session& session, GraphInput& input, const HistogramRequest& r
   const int n = cases.count;
   if (n == 0) {
     report_template(session, " (' NOT ENOUGH CASES FOR GRAPH')");
+    print_infinite_cases(session, cases);
     return;
   }
   if (n == load.capacity) graph_message(session, GraphMessage::OutOfMemory, n);
@@ -264,6 +271,7 @@ void histogram_of(Session& session, GraphInput& input, const HistogramRequest& r
   if (!(s.sd > 0.0)) {
     report_template(session, " (' VARIABLE NAMED ',12A1,' HAS NO VARIANCE.')",
                     TemplateItems().chars(name));
+    print_infinite_cases(session, cases);
     return;
   }
   double low = 0.0;
@@ -277,6 +285,7 @@ void histogram_of(Session& session, GraphInput& input, const HistogramRequest& r
     report_template(session, " (/1X,I4,' CASES WITH MISSING VALUES EXCLUDED FROM PLOT')",
                     TemplateItems().integer(cases.missing_count));
   }
+  print_infinite_cases(session, cases);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole sessions of the histogram: the picture of a small batch, the number of bars asked for
-// and chosen, bars above the top, bounds (forgotten when they leave no room, values below the
-// lower one left out), and the lines that replace a histogram.
+// and chosen, bars above the top, bounds (forgotten when they leave no room, an error when the
+// lower is above the upper, values below the lower one left out), and the lines that replace a
+// histogram.
 #include "graph1x/histogram.h"
 
 #include <gtest/gtest.h>
@@ -114,10 +115,11 @@ TEST_F(Histogram, BoundsThatLeaveNoRoomAreForgotten) {
   const struct {
     const char* command;
     const Lines& same_as;
-  } cases[] = {
-      {"HI X / MIN 50", plain},          {"HI X / MIN 60", plain},
-      {"HI X / MAX 1", plain},           {"HI X / MIN 9 MAX 9", from_nine},
-      {"HI X / MAX 1 MIN 9", from_nine}, {"HI X / SCALE MIN 50", report({"HI X / SCALE"})}};
+  } cases[] = {{"HI X / MIN 50", plain},
+               {"HI X / MIN 60", plain},
+               {"HI X / MAX 1", plain},
+               {"HI X / MIN 9 MAX 9", from_nine},
+               {"HI X / SCALE MIN 50", report({"HI X / SCALE"})}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     EXPECT_EQ(report({c.command}), c.same_as);
@@ -170,6 +172,11 @@ TEST_F(Histogram, SentenceErrors) {
       {"HI X / BA MANY",
        {" ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:", " HI X / BA MANY"}},
       {"HI X / MI FIVE", {}},  // no number: the command ends without a message
+      // A lower bound above the upper one, in either order.
+      {"HI X / MIN 10 MAX 1",
+       {" ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:", " HI X / MIN 10 MAX 1"}},
+      {"HI X / MAX 1 MIN 2",
+       {" ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:", " HI X / MAX 1 MIN 2"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);

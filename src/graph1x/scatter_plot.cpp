@@ -375,6 +375,7 @@ void plot_cases(Session& session, GraphInput& input, PlotRequest& request) {
   load_graph_cases(session, input, load, cases);
   if (cases.count <= 0) {
     report_template(session, " (' NO CASES TO PLOT')");
+    print_infinite_cases(session, cases);
     return;
   }
   if (cases.count == load.capacity) {
@@ -396,6 +397,7 @@ void plot_cases(Session& session, GraphInput& input, PlotRequest& request) {
     report_template(session, " (/1X,I4,' CASES WITH MISSING VALUES EXCLUDED FROM PLOT')",
                     TemplateItems().integer(cases.missing_count));
   }
+  print_infinite_cases(session, cases);
 }
 
 }  // namespace

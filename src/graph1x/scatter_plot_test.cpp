@@ -216,6 +216,30 @@ TEST_F(ScatterPlot, WeightsMissingValuesAndTheCapacity) {
   EXPECT_EQ(report({"PL Y * X"}), (Lines{" NO CASES TO PLOT"}));
 }
 
+// No axis holds an infinite value: every graph leaves out a case holding one, draws the others
+// as it would without that case, and says how many it left out.
+TEST_F(ScatterPlot, EveryGraphLeavesOutInfiniteValuesAndSaysSo) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<std::vector<Cell>> finite;
+  for (int k = 1; k <= 10; ++k) finite.push_back({k * 1.5, 20.0 - k * k / 7.0});
+  std::vector<std::vector<Cell>> with_infinite = finite;
+  with_infinite.insert(with_infinite.begin() + 3, {inf, 4.0});
+  with_infinite.push_back({-inf, 6.0});
+  for (const char* command : {"PL Y * X", "HI X", "BO X", "ST X"}) {
+    SCOPED_TRACE(command);
+    data({"X", "Y"}, finite);
+    Lines expected = report({command});
+    ASSERT_FALSE(lines_with(expected, "X").empty());
+    expected.insert(expected.end(), {"", "    2 CASES WITH INFINITE VALUES EXCLUDED FROM PLOT"});
+    data({"X", "Y"}, with_infinite);
+    EXPECT_EQ(report({command}), expected);
+  }
+  // A variable holding nothing else has no cases to draw.
+  data({"X", "Y"}, {{inf, 1.0}, {-inf, 2.0}});
+  EXPECT_EQ(report({"HI X"}), (Lines{" NOT ENOUGH CASES FOR GRAPH", "",
+                                     "    2 CASES WITH INFINITE VALUES EXCLUDED FROM PLOT"}));
+}
+
 TEST_F(ScatterPlot, YVariablesBeyondTheTwelfthAreCounted) {
   std::vector<std::string> names;
   std::vector<std::vector<Cell>> rows(1);

@@ -252,6 +252,7 @@ void stem_of(Session& session, GraphInput& input, int variable, int lines) {
   load_graph_cases(session, input, load, cases);
   if (cases.count == 0) {
     report_template(session, " (' NOT ENOUGH CASES FOR GRAPH')");
+    print_infinite_cases(session, cases);
     return;
   }
   if (cases.count == load.capacity) {
@@ -268,6 +269,7 @@ void stem_of(Session& session, GraphInput& input, int variable, int lines) {
     report_template(session, " (/1X,I4,' CASES WITH MISSING VALUES EXCLUDED FROM PLOT')",
                     TemplateItems().integer(cases.missing_count));
   }
+  print_infinite_cases(session, cases);
 }
 
 }  // namespace

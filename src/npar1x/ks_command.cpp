@@ -10,13 +10,15 @@
 // Two samples, the rows where both variables of a pair are present (m of them): D = K / m, K
 // the largest difference between the counts of the two samples up to the same point (the end
 // of each run of equal pooled values), and P = two_sample_ks_tail(K, m), exact given the ties
-// for m * m < 10000 and from the limiting distribution at sqrt(m / 2) D beyond.
+// for m * m < 10000 and from the limiting distribution at sqrt(m / 2) D beyond. A pair with
+// m = 0 has no D or P: both show as missing, and a line after the matrices says why.
 //
 // Exports: ks_test_command (declared in ks_test.h).
 #include "npar1x/ks_command.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -196,10 +198,10 @@ struct Pooled {
   bool first;  // of variable i (else of variable j)
 };
 
-// D and P of one pair.
+// D and P of one pair; both NaN (printed as missing) for a pair without a case to test.
 struct PairResult {
-  float d = 0.0F;
-  float p = 1.0F;
+  float d = std::numeric_limits<float>::quiet_NaN();
+  float p = std::numeric_limits<float>::quiet_NaN();
 };
 
 // The pooled values of the rows where both variables are present, sorted ascending; m receives
@@ -271,6 +273,12 @@ void two_sample_tests(Session& session, const TestFrame& frame, const CaseMatrix
   print_lower_matrix(session, frame, differences);
   report_template(session, " (//'   TWO-SIDED PROBABILITIES')");
   print_lower_matrix(session, frame, probabilities);
+  if (std::any_of(probabilities.cells.begin(), probabilities.cells.end(),
+                  [](float p) { return std::isnan(p); })) {
+    report_template(session,
+                    " (/' INSUFFICIENT DATA TO COMPUTE TEST WHERE SHOWN AS .:',            "
+                    "' NO CASE HAS BOTH VALUES')");
+  }
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include "npar1x/pair_matrix.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "data1x/number_format.h"
 #include "data1x/session.h"
 #include "io/format_template.h"
 
@@ -64,10 +66,22 @@ void print_lower_matrix(Session& session, const TestFrame& frame, const PairValu
     for (std::size_t i = first; i < v; ++i) {
       TemplateItems items;
       items.chars(name_of(frame, i));
+      // A pair without a value shows the missing value's lone point in its F12.3 column.
+      std::string fields;
+      bool any_empty = false;
       for (std::size_t j = first; j < last && j <= i; ++j) {
-        items.real(static_cast<double>(values(i, j)));
+        const float x = values(i, j);
+        const bool empty = std::isnan(x);
+        any_empty = any_empty || empty;
+        fields += empty ? ",12A1" : ",F12.3";
+        if (empty) {
+          items.chars(format_number(MISSING, 12, 3, false));
+        } else {
+          items.real(static_cast<double>(x));
+        }
       }
-      report_template(session, " (2X,12A1,4X,9F12.3)", items);
+      report_template(session, any_empty ? " (2X,12A1,4X" + fields + ")" : " (2X,12A1,4X,9F12.3)",
+                      items);
     }
   }
 }

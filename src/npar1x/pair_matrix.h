@@ -23,7 +23,8 @@ struct PairCounts {
 };
 
 // A 32-bit real for each pair (probabilities, maximum differences); the lower triangle and the
-// diagonal are printed.
+// diagonal are printed. A NaN stands for a pair that has no value (no case to test): it prints
+// as a missing value.
 struct PairValues {
   explicit PairValues(std::size_t v) : size(v), cells(v * v, 0.0F) {}
   float& operator()(std::size_t i, std::size_t j) { return cells[i * size + j]; }

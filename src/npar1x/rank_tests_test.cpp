@@ -64,6 +64,23 @@ TEST_F(NparSession, KsTwoSampleReportExactWithTies) {
   EXPECT_EQ(report({"WE W", "KS A B"}).back(), "         B                .200       1.000");
 }
 
+// A pair with no case holding both values has no D and no P: both show as missing, and a line
+// says why; the other pairs are tested as always.
+TEST_F(NparSession, KsTwoSamplePairWithoutCommonCasesIsInsufficientData) {
+  data({"X", "Y", "E"}, {{1.0, 2.0, MISSING},
+                         {2.0, 3.5, MISSING},
+                         {3.0, 1.5, MISSING},
+                         {4.0, 6.0, MISSING},
+                         {5.0, 7.0, MISSING}});
+  const Lines lines = report({"KS X Y E"});
+  EXPECT_EQ(lines_with(lines, "         E  "),
+            (Lines{"         E                .           .           .000",
+                   "         E                .           .          1.000"}));
+  EXPECT_EQ(lines.back(),
+            " INSUFFICIENT DATA TO COMPUTE TEST WHERE SHOWN AS .: NO CASE HAS BOTH VALUES");
+  EXPECT_EQ(lines_with(report({"KS X Y"}), "INSUFFICIENT"), Lines{});
+}
+
 TEST_F(NparSession, KsTwoSamplesOfFourteen) {
   // 1 ... 14 against 6.5 ... 19.5: D = 6/14 and the exact two-sample probability .155 (the
   // one-sample law of 14 observations would give .008).
