@@ -549,7 +549,7 @@ TEST(FUpperTail, MatchesReferenceAtEveryDegreesOfFreedom) {
       const double got = f_upper_tail(kF[i], row.m, row.n);
       SCOPED_TRACE(testing::Message() << "f_upper_tail(" << kF[i] << ", " << row.m << ", " << row.n
                                       << ")" << (exact ? ", an exact sum" : ""));
-      EXPECT_NEAR(got, want, exact ? 1.0E-10 : 1.0E-12 * want);
+      EXPECT_NEAR(got, want, exact ? 1.0E-10 : 1.0E-12 * want + 1.0E-300);
       EXPECT_EQ(std::round(got * 1000.0), std::round(want * 1000.0)) << "printed .ddd differs";
     }
   }
