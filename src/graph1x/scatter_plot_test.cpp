@@ -225,7 +225,7 @@ TEST_F(ScatterPlot, EveryGraphLeavesOutInfiniteValuesAndSaysSo) {
   std::vector<std::vector<Cell>> with_infinite = finite;
   with_infinite.insert(with_infinite.begin() + 3, {inf, 4.0});
   with_infinite.push_back({-inf, 6.0});
-  for (const char* command : {"PL Y * X", "HI X", "BO X", "ST X"}) {
+  for (const char* command : {"PL Y * X", "HI X", "BO X", "STEM X"}) {
     SCOPED_TRACE(command);
     data({"X", "Y"}, finite);
     Lines expected = report({command});
