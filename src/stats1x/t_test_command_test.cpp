@@ -280,8 +280,8 @@ TEST_F(TTestSession, ValuesThatAreNotNumbersAreMissing) {
 
 TEST_F(TTestSession, ThirtyTwoThousandCases) {
   // Groups of 16000 and 15999 cases with nearly the same mean. The separate-variances degrees
-  // of freedom (27870.7) keep their six columns without the decimal; the probabilities come
-  // from the cube-root normal approximation of many degrees of freedom (exact tail 0.852).
+  // of freedom (27870.7) keep their six columns without the decimal; both probabilities are the
+  // t tails at these degrees of freedom (2 P(T > .186) = .8524 on 27870 and on 31997).
   std::vector<std::vector<Cell>> rows;
   for (int i = 0; i < 31999; ++i) {
     const double g = i < 16000 ? 1.0 : 2.0;
@@ -291,8 +291,8 @@ TEST_F(TTestSession, ThirtyTwoThousandCases) {
   data({"A", "G"}, rows);
   const Lines lines = report({"TT A / G"});
   EXPECT_EQ(lines_with(lines, "VARIANCES"),
-            (Lines{" SEPARATE VARIANCES T =        .186 DF =27871. PROB = .831",
-                   "   POOLED VARIANCES T =        .186 DF = 31997 PROB = .831"}));
+            (Lines{" SEPARATE VARIANCES T =        .186 DF =27871. PROB = .852",
+                   "   POOLED VARIANCES T =        .186 DF = 31997 PROB = .852"}));
 }
 
 }  // namespace
