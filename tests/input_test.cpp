@@ -79,6 +79,44 @@ TEST(ErrorRecovery, AnErrorDropsTheWholeRestOfItsLine) {
   }
 }
 
+// A line longer than the 999 columns of the input line is refused whole, from the keyboard (a
+// terminal or a pipe) and from a command file; blanks beyond the last column are no text.
+TEST(LongLines, AreRefusedWholeNeverRunCutShort) {
+  const std::string kRefused = " THE LINE IS LONGER THAN 999 COLUMNS: NOTHING OF IT WAS RUN.";
+  const struct {
+    const char* what;
+    std::string line;
+    bool refused;
+  } cases[] = {
+      {"AB beyond column 999 was once read as A", "ST" + std::string(996, ' ') + "AB", true},
+      {"a word beyond the bytes a line keeps", "ST A" + std::string(5000, ' ') + "B", true},
+      {"AB ending at column 999", "ST" + std::string(995, ' ') + "AB", false},
+      {"trailing blanks", "ST AB" + std::string(2000, ' '), false},
+  };
+  enum class Source { Terminal, Pipe, CommandFile };
+  for (const auto& c : cases) {
+    for (const Source source : {Source::Terminal, Source::Pipe, Source::CommandFile}) {
+      SCOPED_TRACE(std::string(c.what) + ", source " + std::to_string(static_cast<int>(source)));
+      SessionRunner runner;
+      write_data_file(runner.folder().path() / "X.PRX", {"A", "AB"},
+                      {{1.0, 1000.0}, {2.0, 1000.0}, {3.0, 1000.0}});
+      runner.folder().write("JOB.CMD", c.line + "\nNO 'in the file'\n");
+      if (source == Source::Pipe) runner.set_terminal({false, false});
+      const std::string typed = source == Source::CommandFile ? "SU JOB" : c.line;
+      const std::string screen = runner.run({"", "ME OFF", "USE X", typed, "", "NO 'next'", "QU"});
+      EXPECT_EQ(count_of(screen, kRefused), c.refused ? 1u : 0u);
+      EXPECT_EQ(count_of(screen, " ERROR:"), c.refused ? 1u : 0u);
+      // Only AB's statistics are shown, or none.
+      EXPECT_EQ(screen.find("1000.000") != std::string::npos, !c.refused);
+      EXPECT_EQ(screen.find("2.000"), std::string::npos);
+      if (source == Source::CommandFile) {
+        EXPECT_EQ(screen.find(" in the file") == std::string::npos, c.refused);
+      }
+      EXPECT_NE(screen.find("\n next\n"), std::string::npos);
+    }
+  }
+}
+
 TEST(Pauses, NeverSwallowACommand) {
   const TerminalKind pipe{false, false};
   const TerminalKind terminal{true, true};

@@ -47,6 +47,17 @@ grep -q "^  TTEST NOSUCH / SEX$" err || fail "the line in error is not on stderr
 grep -q "^ AFTERWARDS" out || fail "the command after the error did not run"
 grep -q "MEAN              43343.478" out || fail "the last command did not run"
 
+# A line longer than 999 columns is refused whole, not run cut short: status 1, the message on
+# standard error, and the next line runs.
+printf 'USE SURVEY\nST%996sINCOME\nNOTE AFTERWARDS\n' '' > LONG.CMD
+LANG=C "$korvel" LONG.CMD > out 2> err
+status=$?
+[ "$status" -eq 1 ] || fail "a job with a long line ended with status $status"
+grep -q "^korvel: LONG.CMD:2: error 1: .*THE LINE IS LONGER THAN 999 COLUMNS" err ||
+  fail "the long line was not refused: $(cat err)"
+! grep -q "MEAN" out || fail "a long line ran cut short"
+grep -q "^ AFTERWARDS" out || fail "the command after the long line did not run"
+
 # SAVE over an existing file: written over without a question, from a file and from a pipe.
 for how in file pipe; do
   printf 'old' > OUT.PRX

@@ -114,7 +114,11 @@ bool row_values(const std::vector<std::string>& row, int line, const DataFileHea
     bool single = header.file_precision == 1;
     bool too_big_for_single =
         single && std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max());
-    if (cell == Cell::OutOfRange || (cell == Cell::Number && too_big_for_single)) {
+    // So small that single precision would hold 0: the case writer would store it as missing.
+    bool too_small_for_single =
+        single && !too_big_for_single && value != 0.0 && static_cast<float>(value) == 0.0F;
+    if (cell == Cell::OutOfRange ||
+        (cell == Cell::Number && (too_big_for_single || too_small_for_single))) {
       error = at_line(line) + "the number " + std::string(trim(row[k])) + " in column " +
               std::string(trim(header.names[k])) + " is out of range";
       return false;

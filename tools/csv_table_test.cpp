@@ -263,6 +263,8 @@ TEST_F(CsvFileTest, ImportRefusesBadTables) {
        "line 3: the number 1e999 in column A is out of range"},
       {"too large for single precision", "A\n1e39\n", 1,
        "line 2: the number 1e39 in column A is out of range"},
+      {"too small for single precision", "A\n1\n-1e-50\n", 1,
+       "line 3: the number -1e-50 in column A is out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

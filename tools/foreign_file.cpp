@@ -28,6 +28,15 @@ constexpr long MAX_CASES = 32000;
 // The portable file's writer passes numbers through a 64-bit integer: larger ones would come
 // back clipped.
 constexpr double POR_LIMIT = 9.2e18;
+// A transport file holds numbers as base-16 reals with a 7-bit exponent: magnitudes from 16^-65
+// up to just below 16^63. Beyond them a value would come back missing or 0.
+constexpr double XPT_SMALLEST = 0x1p-260;
+constexpr double XPT_LARGEST = 0x1.fffffffffffffp+251;
+
+bool beyond_transport_range(double value) {
+  const double size = std::fabs(value);
+  return size != 0.0 && (size < XPT_SMALLEST || size > XPT_LARGEST);
+}
 
 std::string upper(std::string_view text) {
   std::string result(text);
@@ -386,6 +395,7 @@ bool export_foreign_file(const std::filesystem::path& source, const std::filesys
   }
   std::vector<int> not_finite(count, 0);
   std::vector<int> too_large(count, 0);
+  std::vector<int> out_of_range(count, 0);
   readstat_error_t status = begin_writing(writer, format, out, cases);
   while (status == READSTAT_OK && read_case(file, header, values)) {
     status = readstat_begin_row(writer);
@@ -398,6 +408,9 @@ bool export_foreign_file(const std::filesystem::path& source, const std::filesys
         status = readstat_insert_missing_value(writer, variables[k]);
       } else if (format == ForeignFormat::Por && std::fabs(values.numeric[k]) >= POR_LIMIT) {
         ++too_large[k];
+        status = readstat_insert_missing_value(writer, variables[k]);
+      } else if (format == ForeignFormat::Xpt && beyond_transport_range(values.numeric[k])) {
+        ++out_of_range[k];
         status = readstat_insert_missing_value(writer, variables[k]);
       } else {
         status = readstat_insert_double_value(writer, variables[k], values.numeric[k]);
@@ -419,6 +432,8 @@ bool export_foreign_file(const std::filesystem::path& source, const std::filesys
              warnings);
   add_counts(too_large, header, "value(s) too large for a portable file written as missing",
              warnings);
+  add_counts(out_of_range, header,
+             "value(s) outside the range of a transport file written as missing", warnings);
   return true;
 }
 

@@ -31,7 +31,8 @@ bool import_foreign_file(const std::filesystem::path& source, ForeignFormat form
 
 // Writes the data file source as a foreign file at target (not .sas7bdat, which is read only).
 // Missing values become system-missing values; NaN and infinities too, with a warning per
-// variable, and in a .por file numbers of 9.2E18 or more in size, which it cannot hold; a
+// variable, and in a .por file numbers of 9.2E18 or more in size, and in a .xpt file numbers
+// beyond the 16^-65 to 16^63 its reals hold (0 excepted), which they cannot hold; a
 // subscripted name X(3) becomes X_3 with a warning. False with a message, and
 // target untouched, when source is not a readable data file or target cannot be written.
 bool export_foreign_file(const std::filesystem::path& source, const std::filesystem::path& target,

@@ -86,6 +86,24 @@ TEST_F(ForeignFileTest, RoundTripsThroughEveryWritableFormat) {
   }
 }
 
+// A transport file's reals hold magnitudes from 16^-65 to 16^63: the values beyond them are
+// written as missing and counted in a warning, never turned into 0 without a word.
+TEST_F(ForeignFileTest, TransportFileSaysWhichValuesItCannotHold) {
+  auto source = data_file("SOURCE", "A,B\n1e300,1\n-1e300,2\n1e-300,3\n2.5,4\n0,5\n");
+  std::vector<std::string> warnings;
+  std::string error;
+  ASSERT_TRUE(export_foreign_file(source, file("t.xpt"), ForeignFormat::Xpt, warnings, error))
+      << error;
+  EXPECT_EQ(warnings,
+            std::vector<std::string>{
+                "A: 3 value(s) outside the range of a transport file written as missing"});
+  warnings.clear();
+  ASSERT_TRUE(
+      import_foreign_file(file("t.xpt"), ForeignFormat::Xpt, file("B.PRX"), {}, warnings, error))
+      << error;
+  EXPECT_EQ(table_of(file("B.PRX")), "A,B\n,1\n,2\n,3\n2.5,4\n0,5\n");
+}
+
 TEST_F(ForeignFileTest, SubscriptedNameIsRenamedWithAWarning) {
   auto source = data_file("SOURCE", "X(2),Y\n1,2\n");
   std::vector<std::string> warnings;

@@ -57,11 +57,15 @@ class Compiler {
   bool statement();
   bool find();
   int error() const { return error_; }
+  std::size_t error_column() const { return error_column_; }
   int created() const { return created_; }
 
  private:
   bool fail(int number) {
-    if (error_ == 0) error_ = number;
+    if (error_ == 0) {
+      error_ = number;
+      error_column_ = lexer_.mark();
+    }
     return false;
   }
   bool emit(std::int16_t code, double value = 0.0);
@@ -83,6 +87,7 @@ class Compiler {
   WorksheetNames& worksheet_;
   TokenArea& area_;
   int error_ = 0;
+  std::size_t error_column_ = 0;
   int created_ = 0;
 };
 
@@ -390,7 +395,7 @@ CompileResult compile(std::string_view line, WorksheetNames& worksheet, TokenAre
   if (!step(compiler)) {
     worksheet = before;
     area.reset();
-    return CompileResult{compiler.error(), 0};
+    return CompileResult{compiler.error(), 0, compiler.error_column()};
   }
   area.kind = kind;
   return CompileResult{0, compiler.created()};

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ struct WorksheetNames {
 struct CompileResult {
   int error = 0;
   int created_variable = 0;
+  // On failure, the characters of the line read when the error was found (up to the end of the
+  // item that could not be taken), so that a message shows the line up to there.
+  std::size_t column = 0;
   bool ok() const { return error == 0; }
 };
 

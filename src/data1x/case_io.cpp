@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "data1x/number_format.h"
 
@@ -84,11 +86,18 @@ std::size_t real_size(const DataFileHeader& header) {
   return header.file_precision == 1 ? sizeof(float) : sizeof(double);
 }
 
-// Appends one numeric value in the file's precision at p; returns the bytes written.
-std::size_t put_numeric(std::uint8_t* p, const DataFileHeader& header, double value) {
+// Appends one numeric value in the file's precision at p; returns the bytes written. A value
+// single precision cannot hold is written as missing and counted in `narrowed`.
+std::size_t put_numeric(std::uint8_t* p, const DataFileHeader& header, double value,
+                        std::int32_t& narrowed) {
   if (header.file_precision == 1) {
     // MISSING is stored as the 32-bit -1.0E36; everything else rounds to the nearest float.
-    float narrow = value == MISSING ? MISSING32 : static_cast<float>(value);
+    float narrow = MISSING32;
+    if (beyond_single_precision(value)) {
+      ++narrowed;
+    } else if (value != MISSING) {
+      narrow = static_cast<float>(value);
+    }
     put_real<float, std::uint32_t>(p, narrow);
     return sizeof(float);
   }
@@ -256,8 +265,16 @@ bool read_selected(RecordReader& file, const CaseSelection& selection, CaseValue
   return true;
 }
 
+bool beyond_single_precision(double value) {
+  if (!std::isfinite(value) || value == 0.0 || value == MISSING) return false;
+  if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) return true;
+  const auto narrow = static_cast<float>(value);
+  return narrow == 0.0F || narrow == MISSING32;
+}
+
 bool write_case(RecordWriter& file, const DataFileHeader& header, const CaseValues& values,
-                bool check_all) {
+                bool check_all, std::int32_t* narrowed) {
+  std::int32_t changed = 0;
   auto count = static_cast<std::size_t>(header.variable_count);
   if (header.variable_count < 0 || count > MAX_VARIABLES || header.names.size() < count ||
       values.numeric.size() < count || values.strings.size() < count) {
@@ -274,17 +291,19 @@ bool write_case(RecordWriter& file, const DataFileHeader& header, const CaseValu
         put_field(record.data() + used, values.strings[k]);
         used += STRING_LENGTH;
       } else {
-        used += put_numeric(record.data() + used, header, values.numeric[k]);
+        used += put_numeric(record.data() + used, header, values.numeric[k], changed);
       }
     }
+    if (narrowed != nullptr) *narrowed += changed;
     return file.write_record(std::span<const std::uint8_t>(record.data(), used));
   }
   // Record order: the numeric values, then the strings, each in variable order.
   for (std::size_t k = 0; k < count; ++k) {
     if (!is_left_out(header.names[k]) && !header.is_string(static_cast<int>(k))) {
-      used += put_numeric(record.data() + used, header, values.numeric[k]);
+      used += put_numeric(record.data() + used, header, values.numeric[k], changed);
     }
   }
+  if (narrowed != nullptr) *narrowed += changed;
   for (std::size_t k = 0; k < count; ++k) {
     if (!is_left_out(header.names[k]) && header.is_string(static_cast<int>(k))) {
       put_field(record.data() + used, values.strings[k]);

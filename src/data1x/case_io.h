@@ -8,8 +8,8 @@
 // the string values (12 characters each). Missing values are stored as -1.0E36.
 //
 // Exports: MAX_VARIABLES, NAME_LENGTH, DataFileHeader, CaseValues, HeaderStatus,
-// read_file_header, read_case, CaseSelection, read_selected, write_case, write_format_marker,
-// write_comment, write_end_of_comments, write_header_and_names.
+// read_file_header, read_case, CaseSelection, read_selected, beyond_single_precision, write_case,
+// write_format_marker, write_comment, write_end_of_comments, write_header_and_names.
 #pragma once
 
 #include <cstddef>
@@ -96,11 +96,16 @@ class CaseSelection {
 // they held). MISSING values come back exactly as MISSING in either precision.
 bool read_selected(RecordReader& file, const CaseSelection& selection, CaseValues& values);
 
+// True for a value that single precision cannot hold: a finite value beyond its largest
+// magnitude, one so small that it would become 0, or one that would become the missing code.
+bool beyond_single_precision(double value);
+
 // Writes one case record. A variable whose name has "?" in position 12 is left out, except in
 // the shortcut taken when check_all is false and every variable is numeric in a double file or
-// every variable is a string (the whole case is written then).
+// every variable is a string (the whole case is written then). In a single-precision file a
+// value beyond_single_precision is written as missing, and counted in `narrowed` when given.
 bool write_case(RecordWriter& file, const DataFileHeader& header, const CaseValues& values,
-                bool check_all);
+                bool check_all, std::int32_t* narrowed = nullptr);
 
 // The records before the header, as SAVE writes them.
 bool write_format_marker(RecordWriter& file);

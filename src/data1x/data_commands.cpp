@@ -62,6 +62,13 @@ void use_command(Session& session) {
   }
 }
 
+void report_narrowed_values(Session& session, std::int32_t count) {
+  if (count <= 0) return;
+  console_template(session,
+                   " (1X,I6,' VALUES OUT OF RANGE FOR SINGLE PRECISION WERE SAVED AS MISSING.')",
+                   TemplateItems().integer(count));
+}
+
 bool read_data_file_header(Session& session, RecordReader& file, DataFileHeader& header) {
   switch (read_file_header(file, header)) {
     case HeaderStatus::Ok:

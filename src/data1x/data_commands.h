@@ -5,6 +5,8 @@
 // Exports: the procedures below, called from the command table.
 #pragma once
 
+#include <cstdint>
+
 namespace korvel {
 
 struct Session;
@@ -17,6 +19,10 @@ void save_command(Session& session);       // SAVE name [/ 'comment' ... SINGLE|
 void text_copy_command(Session& session);  // PU name: the cases as comma-separated text
 void weight_command(Session& session);     // WE [name]: the variable that weights the cases
 void editor_command(Session& session);     // ED [name]: release the data files, open one to edit
+
+// Says how many values a single-precision data file received as missing because that precision
+// cannot hold them (write_case counts them); nothing when there were none.
+void report_narrowed_values(Session& session, std::int32_t count);
 
 // Reads the header of a data file (the name block and the counts). Raises error 10 for a file
 // that cannot be read and 15 for one with too many variables, and gives false then.

@@ -31,23 +31,24 @@ bool is_header(const std::string& line) {
 
 }  // namespace
 
-void show_help(Session& session, int topic) {
+bool show_help(Session& session, int topic) {
   TextReader file;
   const auto path = find_companion_file(session, "KORVEL.HLP");
   if (!path || !file.open(*path)) {
     console_template(session, " (' HELP FILE IS NOT IN YOUR DIRECTORY')");
-    return;
+    return false;
   }
   std::optional<std::string> line;
   while ((line = file.read_line())) {
     if (is_header(*line) && topic_number(*line) == topic) break;
   }
-  if (!line) return;
+  if (!line) return false;
   while ((line = file.read_line()) && !is_header(*line)) {
     std::string text = session.characters.to_internal(line->substr(0, 79));
     text.resize(79, ' ');
     console_template(session, " (1X,A79)", TemplateItems().text(text));
   }
+  return true;
 }
 
 }  // namespace korvel

@@ -11,7 +11,8 @@ namespace korvel {
 
 struct Session;
 
-// Shows one topic on the screen. A missing file gives a message; a missing topic shows nothing.
-void show_help(Session& session, int topic);
+// Shows one topic on the screen and returns true. A missing file gives a message and a missing
+// topic shows nothing; both return false.
+bool show_help(Session& session, int topic);
 
 }  // namespace korvel

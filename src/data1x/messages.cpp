@@ -107,6 +107,11 @@ std::string print_message(Session& session, Error number, int argument) {
     items.integer(argument);
   }
   std::string text = format_record(tmpl, items.items());
+  // A line longer than the input line is refused whole; the argument is the input line's width.
+  if (number == Error::Undecipherable && argument > 0) {
+    text += format_record(" (' THE LINE IS LONGER THAN " + std::to_string(argument) +
+                          " COLUMNS: NOTHING OF IT WAS RUN.')");
+  }
   // A damaged record is named by its case, so that the user can find it.
   if (number == Error::EmptyFile && argument > 0) {
     text += format_record(" (' THE DATA FILE IS DAMAGED AT CASE',I6,'.')",

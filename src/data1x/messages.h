@@ -46,7 +46,9 @@ enum class Error : std::int16_t {
   Interrupted = 44,  // Ctrl-C, SIGTERM or SIGHUP stopped the work under way
 };
 
-// Prints the message of `number` (argument is the case number of error 12) and recovers.
+// Prints the message of `number` and recovers. The argument is the case number of error 12 and
+// of a damaged record (error 10), and for error 1 the width of an input line that a line read
+// was longer than.
 void raise_error(Session& session, Error number, int argument = 0);
 
 }  // namespace korvel

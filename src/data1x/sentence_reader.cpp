@@ -14,6 +14,8 @@ namespace {
 
 // The command prompt: a blank and ">", the cursor staying after them.
 constexpr std::string_view kPrompt = " (2H >\\)";
+// The first row of the editor's message area, where its errors are shown.
+constexpr int kEditorMessageRow = 21;
 
 bool is_quote(char c) {
   return c == '"' || c == '\'';
@@ -36,10 +38,16 @@ bool rest_is_blank(const SentenceState& s) {
   return true;
 }
 
+bool is_control(char c) {
+  return c >= 0 && (c < ' ' || c == '\x7f');
+}
+
 // Loads a line of text into the input line, through the character table, blank-padded.
 // Control characters become blanks even inside quotes, so that no text typed or read from a
-// file can send terminal commands when a note or a message shows it again.
-void load_line(Session& session, std::string_view text) {
+// file can send terminal commands when a note or a message shows it again. Returns false when
+// the line holds text beyond the input line's last column (999, 80 in the editor): then only
+// its first columns are loaded.
+bool load_line(Session& session, std::string_view text) {
   SentenceState& s = session.sentence;
   const int columns = s.editor_active ? ROW_COLUMNS : LINE_COLUMNS;
   const std::string internal = session.characters.to_internal(text);
@@ -47,8 +55,21 @@ void load_line(Session& session, std::string_view text) {
   const int n = std::min(static_cast<int>(internal.size()), columns);
   for (int i = 0; i < n; ++i) {
     const char c = internal[static_cast<std::size_t>(i)];
-    s.set(i + 1, c >= 0 && (c < ' ' || c == '\x7f') ? ' ' : c);
+    s.set(i + 1, is_control(c) ? ' ' : c);
   }
+  const auto beyond = std::string_view(internal).substr(static_cast<std::size_t>(n));
+  return std::all_of(beyond.begin(), beyond.end(),
+                     [](char c) { return c == ' ' || is_control(c); });
+}
+
+// A line longer than the input line is refused whole, never run cut short: error 1 shows its
+// first columns and says why.
+void refuse_long_line(Session& session) {
+  SentenceState& s = session.sentence;
+  const int columns = s.editor_active ? ROW_COLUMNS : LINE_COLUMNS;
+  if (s.editor_active) move_cursor(session, 1, kEditorMessageRow);
+  s.position = ROW_COLUMNS - 1;
+  raise_error(session, Error::Undecipherable, columns);
 }
 
 // Shows a line after the prompt, as a terminal shows what is typed there.
@@ -125,7 +146,7 @@ restart:
     break;
   }
   s.line_exhausted = true;
-  if (s.position >= LINE_COLUMNS || (s.window_mode && s.position == 15)) return;
+  if (s.position >= LINE_COLUMNS) return;
   // A word that filled its buffer inside quotes: consume the closing quote that follows.
   if (in_quotes && is_quote(s.at(s.position + 1))) {
     ++s.position;
@@ -188,9 +209,14 @@ std::int16_t read_integer(Session& session, bool report, std::string_view word) 
   return static_cast<std::int16_t>(x * (1.0 + 1.0e-15));
 }
 
-InputResult read_input_line(Session& session) {
+namespace {
+
+// One line from the command source into the input line; `fits` is false for a line longer than
+// the input line holds.
+InputResult read_one_line(Session& session, bool& fits) {
   SentenceState& s = session.sentence;
   RunState& run = session.run;
+  fits = true;
   // Ctrl-C abandons a running command file as an error does; input returns to the keyboard.
   if (run.command_source == Channel::CommandFile) take_interrupt(session);
   if (run.command_source == Channel::Keyboard) {
@@ -217,12 +243,12 @@ InputResult read_input_line(Session& session) {
       s.line.fill(' ');
       return InputResult::KeyboardEnded;
     }
-    load_line(session, *typed);
+    fits = load_line(session, *typed);
     return InputResult::Line;
   }
   if (const auto text = session.command_file.reader.read_line()) {
     // A command file is read in the encoding of the locale, as the keyboard is.
-    load_line(session, session.utf8_text ? utf8_to_cp437(*text) : *text);
+    fits = load_line(session, session.utf8_text ? utf8_to_cp437(*text) : *text);
     return InputResult::Line;
   }
   session.command_file.reader.close();
@@ -237,6 +263,19 @@ InputResult read_input_line(Session& session) {
   press_enter(session);
   run.demo_mode = false;
   return InputResult::CommandFileEnded;
+}
+
+}  // namespace
+
+InputResult read_input_line(Session& session) {
+  // A line refused is followed by the next one (from the keyboard, when the error has abandoned
+  // a command file).
+  for (;;) {
+    bool fits = true;
+    const InputResult result = read_one_line(session, fits);
+    if (result != InputResult::Line || fits) return result;
+    refuse_long_line(session);
+  }
 }
 
 bool fetch_new_line(Session& session, bool log) {

@@ -48,8 +48,8 @@ struct SentenceState {
   SentenceState() { line.fill(' '); }
   char at(int column) const { return line[static_cast<std::size_t>(column)]; }
   void set(int column, char c) { line[static_cast<std::size_t>(column)] = c; }
-  // Last column of the scanned area: 999, 80 with the editor active, 15 in window mode.
-  int scan_end() const { return window_mode ? 15 : editor_active ? ROW_COLUMNS : LINE_COLUMNS; }
+  // Last column of the scanned area: 999, 80 with the editor active.
+  int scan_end() const { return editor_active ? ROW_COLUMNS : LINE_COLUMNS; }
 };
 
 // The command words of the start-up menu: 60 entries of 10 characters.

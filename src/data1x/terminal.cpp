@@ -145,7 +145,7 @@ std::optional<std::string> StdioTerminal::read_line() {
   while ((c = std::fgetc(in_)) != '\n') {
     if (c != EOF) {
       any = true;
-      if (line.size() < MAX_LINE_BYTES) line += static_cast<char>(c);
+      add_line_byte(line, static_cast<char>(c));
       continue;
     }
     if (!std::ferror(in_) || errno != EINTR) break;
@@ -169,7 +169,7 @@ std::optional<std::string> StdioTerminal::read_command_line(std::string_view row
   if (end_requested()) return std::nullopt;
   std::optional<std::string> line = editor_->read_line(utf8_ ? cp437_to_utf8(row) : row);
   if (!line) return std::nullopt;
-  if (line->size() > MAX_LINE_BYTES) line->resize(MAX_LINE_BYTES);
+  cut_line(*line);
   return utf8_ ? utf8_to_cp437(*line) : *line;
 }
 
@@ -190,7 +190,7 @@ std::optional<std::string> ScriptedTerminal::read_line() {
   lines_.pop_front();
   // A terminal echoes what the user types on its own screen; a pipe shows nothing.
   if (kind().keyboard_is_terminal && kind().screen_is_terminal) screen_ += line + '\n';
-  if (line.size() > MAX_LINE_BYTES) line.resize(MAX_LINE_BYTES);
+  cut_line(line);
   return utf8_ ? utf8_to_cp437(line) : line;
 }
 

@@ -41,7 +41,7 @@ class Terminal {
   const TerminalKind& kind() const { return kind_; }
   // Writes bytes to the screen as they stand ('\n' ends a line).
   virtual void write(std::string_view bytes) = 0;
-  // Reads one whole line typed at the keyboard, without its line end and cut to MAX_LINE_BYTES;
+  // Reads one whole line typed at the keyboard, without its line end and cut by add_line_byte;
   // nullopt when the keyboard input has ended for good.
   virtual std::optional<std::string> read_line() = 0;
   // Reads one key press for the full-screen parts: the first character of the next line ('\n'

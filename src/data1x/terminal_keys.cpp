@@ -83,7 +83,7 @@ std::string read_rest_of_line(int fd) {
     const ssize_t got = ::read(fd, &c, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0 || c == '\n') break;
-    if (line.size() < MAX_LINE_BYTES) line += c;
+    add_line_byte(line, c);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;

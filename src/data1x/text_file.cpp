@@ -26,7 +26,7 @@ std::optional<std::string> TextReader::read_line() {
   bool any = false;
   while ((c = std::getc(file_)) != EOF && c != '\n') {
     any = true;
-    if (line.size() < MAX_LINE_BYTES) line += static_cast<char>(c);
+    add_line_byte(line, static_cast<char>(c));
   }
   if (c == EOF && !any) return std::nullopt;
   ++line_number_;

@@ -1,7 +1,7 @@
 // Text files of the program: command files, companion files, reports, the text copy and the
 // printer. Lines are read whole (a trailing carriage return is dropped) and written with '\n'.
 //
-// Exports: MAX_LINE_BYTES, TextReader, TextWriter.
+// Exports: MAX_LINE_BYTES, add_line_byte, cut_line, TextReader, TextWriter.
 #pragma once
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "io/file_replacement.h"
 
@@ -18,6 +19,25 @@ namespace korvel {
 // input line, each up to four bytes of UTF-8. The rest of a longer line is read and dropped, so
 // that a file without line ends cannot fill the memory.
 inline constexpr std::size_t MAX_LINE_BYTES = 4 * 999;
+
+// Adds a byte read to a line. Past MAX_LINE_BYTES bytes only the first one that is not blank is
+// kept: a line with text that far out still shows that it is longer than the input line holds,
+// and is refused instead of being run cut short.
+inline void add_line_byte(std::string& line, char c) {
+  if (line.size() < MAX_LINE_BYTES ||
+      (line.size() == MAX_LINE_BYTES && static_cast<unsigned char>(c) > ' ')) {
+    line += c;
+  }
+}
+
+// A whole line cut as add_line_byte cuts it.
+inline void cut_line(std::string& line) {
+  if (line.size() <= MAX_LINE_BYTES) return;
+  std::string kept;
+  kept.reserve(MAX_LINE_BYTES + 1);
+  for (const char c : line) add_line_byte(kept, c);
+  line = std::move(kept);
+}
 
 // Reads an existing text file line by line.
 class TextReader {
@@ -29,7 +49,7 @@ class TextReader {
 
   bool open(const std::filesystem::path& path);
   bool is_open() const { return file_ != nullptr; }
-  // The next line without its line end, cut to MAX_LINE_BYTES; nullopt at the end of the file.
+  // The next line without its line end, cut by add_line_byte; nullopt at the end of the file.
   std::optional<std::string> read_line();
   void close();
   const std::filesystem::path& path() const { return path_; }

@@ -17,7 +17,8 @@
 namespace korvel {
 namespace {
 
-// Where the line being read is typed; the scanned area ends at 999, 80 and 15 respectively.
+// Where the line being read is typed; the scanned area ends at 999 for commands, 80 in the
+// editor (its command line and its cells).
 enum class Context { Command, EditorLine, EditorCell };
 
 Context context_of(const SentenceState& s) {

@@ -111,8 +111,15 @@ void name_variable(Editor& editor, const Entry& entry) {
   // Renaming keeps the kind: a string variable stays one without a "$" typed.
   if (was_string) typed.mark = '$';
   const bool string = typed.mark == '$';
+  const std::string field = name_field(typed, subscript);
+  // Two variables never share a name: a command naming it would reach only the first.
+  for (int other = 1; other <= sheet.variable_count(); ++other) {
+    if (other != v && sheet.names[static_cast<std::size_t>(other - 1)] == field) {
+      return fail(editor, Error::DuplicateNames);
+    }
+  }
   if (is_new && !new_variable_fits(editor, v, string)) return;
-  sheet.names[static_cast<std::size_t>(v - 1)] = name_field(typed, subscript);
+  sheet.names[static_cast<std::size_t>(v - 1)] = field;
   if (is_new) {
     ++(string ? sheet.string_count : sheet.numeric_count);
     // The new column shows its empty cells in the cases on show.

@@ -4,6 +4,7 @@
 // Errors raised (the message goes to the message area, error_flag set):
 //   1   "$" on an existing numeric variable; "(" on a string variable; a subscript not a number
 //   15  a new variable would meet a string literal's slot; the worksheet holds 32000 cases
+//   32  the name (with its "$" or subscript) is another variable's
 //   34  no free slot of the kind in the work file for a new variable
 //   37  a number for a string variable or a string for a numeric one
 //   39  a name not beginning with a letter, with a character other than letters, digits and

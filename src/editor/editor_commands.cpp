@@ -70,6 +70,13 @@ bool read_signed_count(Editor& editor, int& value) {
   return !session.run.error_flag;
 }
 
+// True when the digits of the word stand for a number above limit.
+bool beyond(std::string_view digits, int limit) {
+  double value = 0.0;
+  for (const char c : digits) value = 10.0 * value + (c - '0');
+  return value > limit;
+}
+
 }  // namespace
 
 void format_command(Editor& editor) {
@@ -98,11 +105,9 @@ void help_command_in_editor(Editor& editor) {
   }
   discard_line(session);
   clear_screen(session);
-  if (topic == 0) {
-    console_template(session, kHelpText);
-  } else {
-    show_help(session, topic);
-  }
+  // A topic the help file does not hold (or a help file that is missing) leaves the editor's own
+  // table on show instead of an empty screen.
+  if (topic == 0 || !show_help(session, topic)) console_template(session, kHelpText);
   console_template(session, " (/' Press RETURN to go back to EDIT')");
   wait_for_enter(session);
   draw_whole_screen(editor);
@@ -116,6 +121,10 @@ void repeat_command(Editor& editor) {
   int count = 0;
   if (!read_count_word(editor) || !read_signed_count(editor, count)) return;
   discard_line(session);
+  // The integer reader gives 32000 for any larger count: the word tells them apart.
+  if (count >= EDITOR_CASE_CAPACITY && beyond(session.sentence.word, EDITOR_CASE_CAPACITY)) {
+    return editor_error(editor, Error::OutOfMemory);
+  }
   if (sheet.case_count >= count) return;
   if (!sheet.ensure_work_file()) return editor_error(editor, Error::IncorrectFileAssignment);
   sheet.clear_case();

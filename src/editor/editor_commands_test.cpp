@@ -132,6 +132,31 @@ TEST(EditorCommands, LetAndIfChangeEveryCase) {
   expect_screens(cases, 4, {"Q"});
 }
 
+// Error 1 of a compile shows the command line only up to the item that could not be taken.
+TEST(EditorCommands, ACompileErrorShowsTheLineUpToWhereItWasFound) {
+  const char* kUndecipherable = " ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:";
+  const ScreenCase cases[] = {
+      {"a doubled sign",
+       {"IF AFTER == 3 THEN LET BEFORE = 1"},
+       {{22, " IF AFTER =="}},
+       kUndecipherable},
+      {"THEN left out",
+       {"IF AFTER > 1 LET BEFORE = 1"},
+       {{22, " IF AFTER > 1 LET"}},
+       kUndecipherable},
+      {"a name the worksheet does not hold",
+       {"LET X = NOPE + 1"},
+       {{22, " LET X = NOPE"}},
+       kUndecipherable},
+      {"an operator where an operand belongs",
+       {"LET X = AFTER +* 2"},
+       {{22, " LET X = AFTER +*"}},
+       kUndecipherable},
+      {"a FIND expression", {"FIND AFTER >> 3"}, {{22, " FIND AFTER >>"}}, kUndecipherable},
+  };
+  expect_screens(cases, 4, {"Q"});
+}
+
 // FIND leaves the cursor in the window, so a value typed after it lands in the cell found.
 TEST(EditorCommands, FindMovesToTheNextCaseAndRemembersItsExpression) {
   const ScreenCase cases[] = {
@@ -226,6 +251,10 @@ TEST(EditorCommands, FormatRepeatAndTheirErrors) {
        {{7, plant_row(4)}, {8, window_row("5", {})}},
        ""},
       {"REPEAT alone", {"REPEAT"}, {{8, window_row("5", {})}}, " ERROR: UNABLE TO DECIPHER"},
+      {"REPEAT beyond the worksheet's 32000 cases",
+       {"REPEAT 40000"},
+       {{8, window_row("5", {})}},
+       " ERROR: OUT OF MEMORY.  REDUCE SIZE OF PROBLEM."},
   };
   expect_screens(cases, 4, {"Q"});
 }
@@ -284,6 +313,18 @@ TEST(EditorCommands, HelpShowsTheEditorsScreenOrOneTopicAndComesBack) {
   const Lines topic = screen_at(runner, 6);
   EXPECT_TRUE(topic[1].starts_with("  FI  -  FIND")) << topic[1];
   EXPECT_TRUE(message_shows(screen_at(runner, 8), " ERROR: UNABLE TO DECIPHER TEXT"));
+}
+
+// A help file that holds no topic for the command: the editor's own table, not an empty screen.
+TEST(EditorCommands, HelpForATopicTheFileLacksShowsTheEditorsTable) {
+  SessionRunner runner;
+  write_plants(runner);
+  runner.folder().write("KORVEL.HLP", "@   0\n The overview only.\n@9999\n");
+  runner.run({"", "EDIT PLANTS", "Q", "HELP FIND", "", "QUIT", "QU"});
+  const Lines help = screen_at(runner, 4);
+  EXPECT_EQ("      EDIT creates and edits KORVEL files.", help[1]);
+  EXPECT_EQ("         FIND   <expression>    moves cursor to selected case", help[12]);
+  EXPECT_EQ(" Press RETURN to go back to EDIT", help[21]);
 }
 
 TEST(EditorCommands, UnsavedWorkIsDroppedOnlyAfterTheQuestion) {

@@ -1,6 +1,8 @@
 // The editor's input cycle: reading entries and commands, the two modes, entering and leaving.
 #include "editor/editor_loop.h"
 
+#include <algorithm>
+
 #include "data1x/messages.h"
 #include "data1x/sentence_reader.h"
 #include "data1x/session.h"
@@ -146,14 +148,37 @@ Step run_command(Editor& editor, const std::string& word) {
   return Step::Stay;
 }
 
+bool is_quote(char c) {
+  return c == '"' || c == '\'';
+}
+
+// After a quoted entry that filled a cell: false when more than blanks of it stand on the line
+// (it is longer than a cell). Otherwise those blanks and the closing quote are used up with it.
+bool take_rest_of_string(SentenceState& s) {
+  if (!s.quoted || s.word.size() < static_cast<std::size_t>(CELL_WIDTH) ||
+      is_quote(s.at(s.position))) {
+    return true;
+  }
+  int column = s.position + 1;
+  while (column <= s.scan_end() && s.at(column) == ' ') ++column;
+  if (column <= s.scan_end() && !is_quote(s.at(column))) return false;
+  s.position = std::min(column, s.scan_end());
+  s.line_exhausted = true;
+  for (int rest = s.position + 1; rest <= s.scan_end(); ++rest) {
+    if (s.at(rest) != ' ') s.line_exhausted = false;
+  }
+  return true;
+}
+
 // Reads the next item: a number (window mode only), a quoted string, or a word (returned in
-// `word`). False when the keyboard input has ended.
+// `word`). The whole typed entry is read, however many columns it takes. False when the
+// keyboard input has ended.
 bool read_item(Editor& editor, Entry& entry, bool& is_entry, std::string& word) {
   Session& session = editor.session;
   is_entry = false;
   if (editor.window.window_mode) {
     int status = 0;
-    const double x = read_number(session, 15, status);
+    const double x = read_number(session, ROW_COLUMNS, status);
     if (status == 0) {
       is_entry = true;
       entry = Entry{false, x, {}};
@@ -176,7 +201,7 @@ Step cycle(Editor& editor) {
   SentenceState& s = session.sentence;
   if (editor.window.window_mode && editor.previous_error) show_current_cell(editor, true);
   if (!editor.window.window_mode) clear_command_line(editor);
-  // A line is read afresh once its items are used up; in the window only its first 15 columns.
+  // A line is read afresh once its items are used up.
   const bool new_line = s.line_exhausted || s.position >= s.scan_end();
   if (new_line) s.position = LINE_COLUMNS;
   Entry entry;
@@ -193,6 +218,9 @@ Step cycle(Editor& editor) {
   Step step = Step::Stay;
   if (is_entry && !editor.window.window_mode) {
     editor_error(editor, Error::OutsideWindow);
+  } else if (is_entry && entry.is_string && !take_rest_of_string(s)) {
+    // A string is stored whole or not at all.
+    editor_error(editor, Error::Undecipherable);
   } else if (is_entry) {
     store_entry(editor, entry);
     if (!session.run.error_flag && s.line_exhausted) advance_after_store(editor);

@@ -4,7 +4,8 @@
 // In window mode a typed item is a number (stored in the current cell), a quoted string (stored,
 // or a name on the row of names) or a one-letter cursor command; Q (Escape) moves the cursor to
 // the command line below the window, where the editor's commands are typed, and back.
-// Only the first 15 columns of a line typed in the window are read.
+// A typed entry is read whole: a number with all its digits, a string of at most 12 characters
+// (a longer one is refused with error 1, not stored cut).
 //
 // Exports: run_editor, editor_command_code.
 #pragma once

@@ -120,6 +120,10 @@ TEST(EditorScreen, EntryAndNamingErrors) {
       {"a subscript not a number", {"E", "D", "D", "'a(x)'"}, " ERROR: UNABLE TO DECIPHER TEXT"},
       {"a string mark on a numeric variable", {"E", "'b$'"}, " ERROR: UNABLE TO DECIPHER TEXT"},
       {"a subscript on a string variable", {"E", "D", "'b(1)'"}, " ERROR: UNABLE TO DECIPHER"},
+      {"a new variable with another's name",
+       {"E", "D", "D", "'age'"},
+       " ERROR: DUPLICATE VARIABLE"},
+      {"a string variable's name", {"E", "D", "D", "'Name$'"}, " ERROR: DUPLICATE VARIABLE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

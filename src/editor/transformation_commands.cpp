@@ -66,6 +66,16 @@ void consume_line(Session& session) {
   s.line_exhausted = true;
 }
 
+// Raises a compile error. The scanning position goes to where the compiler found it, so that
+// error 1 shows the line up to there; `before` is the column before the compiled text.
+void compile_error(Editor& editor, const CompileResult& result, int before) {
+  SentenceState& s = editor.session.sentence;
+  if (result.column > 0) {
+    s.position = std::min(before + static_cast<int>(result.column), ROW_COLUMNS);
+  }
+  editor_error(editor, static_cast<Error>(result.error));
+}
+
 // The errors met on case k, each in the message area over the one before.
 void report_case_errors(Editor& editor, const EvaluationReport& report, int k) {
   for (int i = 0; i < report.count; ++i) {
@@ -96,12 +106,13 @@ bool prepare_find(Editor& editor, WorksheetNames& names) {
     editor_error(editor, Error::Undecipherable);
     return false;
   }
-  const std::string rest = line_from(session, session.sentence.position + 1);
+  const int before = session.sentence.position;
+  const std::string rest = line_from(session, before + 1);
   consume_line(session);
   const CompileResult result = compile_find(rest, names, editor.compiled);
   if (!result.ok()) {
     editor.find_variable = 0;
-    editor_error(editor, static_cast<Error>(result.error));
+    compile_error(editor, result, before);
     return false;
   }
   take_compiled_names(editor.sheet, names);
@@ -174,7 +185,7 @@ void transform_command(Editor& editor) {
   editor.find_variable = 0;
   const CompileResult result = compile_statement(statement, names, editor.compiled);
   if (!result.ok()) {
-    editor_error(editor, static_cast<Error>(result.error));
+    compile_error(editor, result, first_column - 1);
     return;
   }
   take_compiled_names(sheet, names);

@@ -43,8 +43,9 @@ bool read_header(Editor& editor, DataFileHeader& header) {
   return true;
 }
 
-// The cases of the file into the work file of `into`, up to the editor's capacity. False (the
-// error raised) for a damaged case, an interruption or a work file that cannot be written.
+// The cases of the file into the work file of `into`. False (the error raised) for a damaged
+// case, an interruption, a work file that cannot be written, or a file with more cases than the
+// worksheet holds (error 15: nothing of it is loaded, as no procedure reads part of a file).
 bool read_cases(Editor& editor, const DataFileHeader& header, Worksheet& into) {
   Session& session = editor.session;
   if (!into.ensure_work_file()) {
@@ -55,8 +56,12 @@ bool read_cases(Editor& editor, const DataFileHeader& header, Worksheet& into) {
   CaseValues values;
   move_to_message_area(editor);
   session.run.error_flag = false;
-  for (int k = 1; k <= EDITOR_CASE_CAPACITY; ++k) {
+  for (int k = 1;; ++k) {
     if (!read_case(session.save.reader, header, values)) break;
+    if (k > EDITOR_CASE_CAPACITY) {
+      editor_error(editor, Error::OutOfMemory);
+      return false;
+    }
     show_progress(editor, " (' READING CASE',I5)", k);
     for (int v = 1; v <= into.variable_count(); ++v) {
       const auto at = static_cast<std::size_t>(v - 1);
@@ -114,10 +119,11 @@ std::vector<std::string> save_options(Editor& editor, bool name_ended_line) {
   return comments;
 }
 
-// Writes the whole file: marker, comments, header, names, cases. False at the first failure
-// (the error raised when it is the reader's or an interruption's; the caller raises the
-// others).
-bool write_worksheet(Editor& editor, const std::vector<std::string>& comments) {
+// Writes the whole file: marker, comments, header, names, cases, counting in `narrowed` the
+// values single precision could not hold. False at the first failure (the error raised when it
+// is the reader's or an interruption's; the caller raises the others).
+bool write_worksheet(Editor& editor, const std::vector<std::string>& comments,
+                     std::int32_t& narrowed) {
   Session& session = editor.session;
   Worksheet& sheet = editor.sheet;
   RecordWriter& out = session.save.writer;
@@ -139,7 +145,7 @@ bool write_worksheet(Editor& editor, const std::vector<std::string>& comments) {
       values.strings[at] = sheet.texts[at];
     }
     show_progress(editor, " (' WRITING CASE',I5)", k);
-    ok = ok && write_case(out, header, values, true);
+    ok = ok && write_case(out, header, values, true, &narrowed);
   }
   return ok;
 }
@@ -182,7 +188,8 @@ void save_command_in_editor(Editor& editor) {
   clear_message_area(editor);
   const std::vector<std::string> comments = save_options(editor, session.name_ended_line);
   discard_line(session);
-  const bool written = write_worksheet(editor, comments);
+  std::int32_t narrowed = 0;
+  const bool written = write_worksheet(editor, comments, narrowed);
   if (session.run.error_flag) return release_channel(session);
   if (!written || !session.save.writer.close_keep()) {
     release_channel(session);
@@ -192,6 +199,7 @@ void save_command_in_editor(Editor& editor) {
   move_to_message_area(editor);
   console_template(session, " (1X,I6,' CASES SAVED INTO KORVEL FILE')",
                    TemplateItems().integer(editor.sheet.case_count));
+  report_narrowed_values(session, narrowed);
   editor.sheet.saved = true;
 }
 

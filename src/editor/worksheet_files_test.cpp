@@ -13,6 +13,7 @@
 #include "data1x/number_format.h"
 #include "data1x/terminal.h"
 #include "editor/editor_test_support.h"
+#include "editor/worksheet.h"
 
 namespace korvel {
 namespace {
@@ -218,18 +219,95 @@ TEST(EditorFiles, AnEmptyWorksheetSavesNothing) {
   EXPECT_EQ(std::string::npos, shown.find("CASES SAVED"));
 }
 
-TEST(EditorFiles, AtMost32000CasesAreRead) {
+// The cases of a data file written by SAVE, by variable.
+std::vector<std::vector<double>> numbers_in(const fs::path& path, std::vector<std::string>* texts,
+                                            int* precision = nullptr) {
+  RecordReader reader;
+  std::vector<std::vector<double>> cases;
+  if (!reader.open(path)) return cases;
+  DataFileHeader header;
+  if (read_file_header(reader, header) != HeaderStatus::Ok) return cases;
+  if (precision != nullptr) *precision = header.file_precision;
+  CaseValues values;
+  while (read_case(reader, header, values)) {
+    cases.push_back(values.numeric);
+    if (texts != nullptr) texts->push_back(values.strings.back());
+  }
+  return cases;
+}
+
+// A file of more cases than the worksheet holds is refused with error 15, as a file too large
+// for any procedure is: never loaded in part and then saved as if it were whole.
+TEST(EditorFiles, AFileOfMoreCasesThanTheWorksheetHoldsIsRefused) {
   SessionRunner runner;
   runner.set_terminal(TerminalKind{false, false});
   std::vector<std::vector<Cell>> rows;
-  for (int k = 1; k <= 32005; ++k) rows.push_back({static_cast<double>(k)});
+  for (int k = 1; k <= 32001; ++k) rows.push_back({static_cast<double>(k)});
   testing::write_data_file(runner.folder().path() / "BIG.PRX", {"K"}, rows);
-  const Lines shown = trimmed_lines_of(
-      runner.run({"", "EDIT BIG", "Q", "SAVE CUT", "QUIT", "USE CUT", "ST K / MAXIMUM", "QU"}));
+  rows.pop_back();
+  testing::write_data_file(runner.folder().path() / "FULL.PRX", {"K"}, rows);
+  const Lines shown =
+      trimmed_lines_of(runner.run({"", "ME OFF", "EDIT BIG", "NO 'after'", "EDIT FULL", "Q",
+                                   "USE BIG", "SAVE CUT", "QUIT", "QU"}));
+  // EDIT BIG stays in the command loop; USE BIG inside the editor keeps the worksheet.
+  EXPECT_EQ(testing::lines_with(shown, " ERROR: OUT OF MEMORY.  REDUCE SIZE OF PROBLEM.").size(),
+            2u);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), " after"), shown.end());
   EXPECT_NE(std::find(shown.begin(), shown.end(), "  32000 CASES SAVED INTO KORVEL FILE"),
             shown.end());
-  EXPECT_TRUE(has_lines(report_after(shown, "ST K / MAXIMUM"),
-                        {"   N OF CASES            32000", "   MAXIMUM           32000.000"}));
+  const auto saved = numbers_in(runner.folder().path() / "CUT.PRX", nullptr);
+  ASSERT_EQ(saved.size(), 32000u);
+  EXPECT_EQ(saved.back(), std::vector<double>{32000.0});
+}
+
+// A typed entry is read whole however many columns it takes, and a string longer than a cell
+// is refused rather than cut.
+TEST(EditorFiles, TypedEntriesAreStoredWholeOrRefused) {
+  const struct {
+    const char* what;
+    std::string number;  // typed into N
+    double stored;
+    std::string text;  // typed into S$
+    std::string kept;  // "" when refused
+  } cases[] = {
+      {"seventeen digits", "12345678901234567", 12345678901234567.0, "'abcdefghijkl'",
+       "abcdefghijkl"},
+      {"leading zeros past column 15", "0.000000000000000123", 1.23e-16, "'abcdefghijklm'", ""},
+      {"an exponent past column 15", "     1.2345678901234568E16", 1.2345678901234568E16,
+       "'ab          '", "ab"},
+      {"a small exponent", "1.23E-16", 1.23e-16, "'abcdefghijkl  '", "abcdefghijkl"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionRunner runner;
+    runner.run({"", "EDIT", "'n'", "'s$'", "W", c.number, c.text, "Q", "SAVE T", "QUIT", "QU"});
+    const bool refused = c.kept.empty();
+    EXPECT_EQ(message_shows(screen_at(runner, 7), " ERROR: UNABLE TO DECIPHER TEXT"), refused);
+    std::vector<std::string> texts;
+    const auto saved = numbers_in(runner.folder().path() / "T.PRX", &texts);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_DOUBLE_EQ(saved[0][0], c.stored);
+    std::string kept = c.kept;
+    kept.resize(static_cast<std::size_t>(CELL_WIDTH), ' ');
+    EXPECT_EQ(texts[0], kept);
+  }
+}
+
+// SAVE ... SINGLE writes a value single precision cannot hold as missing and says how many: too
+// large, too small to be anything but 0, or so near the missing code that it would read as one.
+TEST(EditorFiles, SaveInSinglePrecisionSaysWhichValuesItCannotHold) {
+  SessionRunner runner;
+  testing::write_data_file(runner.folder().path() / "WIDE.PRX", {"X"},
+                           {{1.0e300}, {2.5}, {-1.0e-300}, {0.0}, {-1.0e39}, {-1.000000001e36}});
+  runner.run({"", "EDIT WIDE", "Q", "SAVE NARROW SINGLE", "QUIT", "QU"});
+  const Lines saved = screen_at(runner, 4);
+  EXPECT_EQ("      6 CASES SAVED INTO KORVEL FILE", saved[20]);
+  EXPECT_EQ("      4 VALUES OUT OF RANGE FOR SINGLE PRECISION WERE SAVED AS MISSING.", saved[21]);
+  int precision = 0;
+  EXPECT_EQ(
+      numbers_in(runner.folder().path() / "NARROW.PRX", nullptr, &precision),
+      (std::vector<std::vector<double>>{{MISSING}, {2.5}, {MISSING}, {0.0}, {MISSING}, {MISSING}}));
+  EXPECT_EQ(precision, 1);
 }
 
 }  // namespace

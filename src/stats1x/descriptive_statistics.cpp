@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "data1x/after_command.h"
+#include "data1x/data_commands.h"
 #include "data1x/messages.h"
 #include "data1x/number_format.h"
 #include "data1x/sentence_reader.h"
@@ -145,6 +146,7 @@ struct GroupState {
 struct SaveFile {
   DataFileHeader header;
   CaseValues values;
+  std::int32_t narrowed = 0;  // values single precision could not hold, saved as missing
 };
 
 // The reals the command needs in the work area after the current case: nf + 1 + 10 NV, and
@@ -296,13 +298,13 @@ void save_group(Session& session, SaveFile& save, const Request& request,
   for (std::size_t i = 0; i < results.size(); ++i) {
     save.values.numeric[i] = saved_value(results[i], request);
   }
-  write_case(session.save.writer, save.header, save.values, true);
+  write_case(session.save.writer, save.header, save.values, true, &save.narrowed);
 }
 
 // Closes the SAVE file and releases it. A command that ran to its end keeps what was written
 // and says so on the screen (a failed write raises error 4 instead); one stopped by an error
 // keeps nothing, and the file the SAVE would have replaced stays as it was.
-void end_save(Session& session, bool completed) {
+void end_save(Session& session, bool completed, std::int32_t narrowed = 0) {
   if (!completed) {
     discard_unfinished_save(session);
     return;
@@ -314,6 +316,7 @@ void end_save(Session& session, bool completed) {
   session.run.save_data_file = Channel::None;
   if (kept) {
     console_template(session, " (/' STATISTICS HAVE BEEN SAVED')");
+    report_narrowed_values(session, narrowed);
   } else {
     raise_error(session, Error::IncorrectFileAssignment);
   }
@@ -554,7 +557,7 @@ void run_groups(Session& session, const DataFileHeader& header, const Request& r
     print_table(session, header, request, results);
     if (save) save_group(session, *save, request, results);
   } while (!state.end_of_file);
-  if (save) end_save(session, true);
+  if (save) end_save(session, true, save->narrowed);
 }
 
 }  // namespace

@@ -313,6 +313,47 @@ TEST_F(StatisticsSession, SaveInSinglePrecisionAndReleaseTheFile) {
   EXPECT_EQ(saved, (std::vector<std::vector<double>>{{2.0}}));
 }
 
+// A statistic single precision cannot hold is saved as missing, and the count is said after the
+// file is in place; values it can hold keep theirs.
+TEST_F(StatisticsSession, SaveInSinglePrecisionMarksValuesItCannotHold) {
+  const struct {
+    const char* name;
+    double value;  // both cases, so the mean is the value
+    double saved;
+  } columns[] = {
+      {"HUGE", 1.7e299, M},
+      {"TINY", 1.0e-300, M},
+      {"NEGTINY", -1.0e-300, M},
+      {"LARGE", 1.0e38, static_cast<double>(1.0e38F)},
+      {"SMALL", -2.5e-30, static_cast<double>(-2.5e-30F)},
+  };
+  std::vector<std::string> names;
+  std::vector<Cell> row;
+  for (const auto& column : columns) {
+    names.emplace_back(column.name);
+    row.emplace_back(column.value);
+  }
+  data(names, {row, row});
+  const Lines lines = run({"SAVE S / SINGLE", "ST HUGE TINY NEGTINY LARGE SMALL"});
+  const auto saved_at = std::find(lines.begin(), lines.end(), " STATISTICS HAVE BEEN SAVED");
+  ASSERT_NE(saved_at, lines.end());
+  ASSERT_NE(saved_at + 1, lines.end());
+  EXPECT_EQ(*(saved_at + 1),
+            "      3 VALUES OUT OF RANGE FOR SINGLE PRECISION WERE SAVED AS MISSING.");
+  DataFileHeader header;
+  const auto saved = saved_cases("S.PRX", header);
+  ASSERT_EQ(saved.size(), 1u);
+  for (std::size_t v = 0; v < std::size(columns); ++v) {
+    SCOPED_TRACE(columns[v].name);
+    EXPECT_EQ(saved[0][v], columns[v].saved);
+  }
+  // In double precision every value is kept and nothing is said.
+  remove("S.PRX");
+  const Lines doubles = run({"SAVE S", "ST HUGE TINY"});
+  EXPECT_TRUE(testing::lines_with(doubles, "SINGLE PRECISION").empty());
+  EXPECT_EQ(saved_cases("S.PRX", header), (std::vector<std::vector<double>>{{1.7e299, 1.0e-300}}));
+}
+
 TEST_F(StatisticsSession, SentenceErrors) {
   std::vector<std::string> names;
   std::vector<Cell> row;
