@@ -449,6 +449,11 @@ bool import_csv_file(const std::filesystem::path& source, const std::filesystem:
   return true;
 }
 
+std::string no_end_mark_warning(const std::filesystem::path& source, std::uint64_t cases) {
+  return source.string() + " has no end mark (cut short?): " + std::to_string(cases) +
+         " case(s) were read";
+}
+
 namespace {
 
 // Writes the cases of a data file as CSV lines through the replacement of the target. NaN and
@@ -525,6 +530,7 @@ bool export_data_file(const std::filesystem::path& source, const std::filesystem
     error = "cannot write " + target.string() + ": " + system_reason();
     return false;
   }
+  if (file.end_mark_missing()) warnings.push_back(no_end_mark_warning(source, cases));
   add_warnings(header, not_finite, "not finite (NaN or infinite) written as missing", warnings);
   if (count == 0 && cases > 0) {
     warnings.push_back(std::to_string(cases) + " case(s) without variables are not written");

@@ -8,7 +8,7 @@
 // size of a table costs no memory.
 //
 // Exports: CsvReader, CsvTable, parse_csv, csv_line, ColumnName, make_variable_name,
-// name_field, export_number, import_csv_file, export_data_file.
+// name_field, export_number, import_csv_file, export_data_file, no_end_mark_warning.
 #pragma once
 
 #include <cstdint>
@@ -92,10 +92,14 @@ bool import_csv_file(const std::filesystem::path& source, const std::filesystem:
 // Writes the data file source as CSV at target: a heading line of names (NAME$ for a string
 // variable), then one line per case, missing values as empty cells and strings without their
 // trailing blanks. NaN and infinities are written as missing values, with a warning per
-// column; a file of no variables gives an empty table. False with a message, and target
-// untouched, when source is not a readable data file, is damaged (the message names the
-// case), or target cannot be written.
+// column; a file of no variables gives an empty table. A file that ends without its end mark
+// (cut short at a case) is written with the cases it holds and a warning. False with a message,
+// and target untouched, when source is not a readable data file, is damaged (the message names
+// the case), or target cannot be written.
 bool export_data_file(const std::filesystem::path& source, const std::filesystem::path& target,
                       std::vector<std::string>& warnings, std::string& error);
+
+// The converters' warning for a data file that ends without its end mark after `cases` cases.
+std::string no_end_mark_warning(const std::filesystem::path& source, std::uint64_t cases);
 
 }  // namespace korvel

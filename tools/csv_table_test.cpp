@@ -296,6 +296,12 @@ TEST_F(CsvFileTest, ExportRefusesBadDataFiles) {
       {"not a data file", "ID,X\n1,2\n", "not a data file"},
       {"header cut short", head.substr(0, 12), "not a readable data file"},
       {"damaged after a case", head + one + "\xC0", "damaged at byte 33 (bad length byte), case 2"},
+      // 07 <7> 3F : a length byte one short frames a block whose trailing byte is a value's
+      {"length byte one short", head + "\x07" + one.substr(1) + one,
+       "damaged at byte 23 (the trailing byte differs from the length byte), case 1"},
+      // 09 <8> 00 09 : a record one byte longer than its value
+      {"case record too long", head + "\x09" + one.substr(1, 8) + std::string(1, '\0') + "\x09",
+       "damaged at byte 23 (the record is longer than its values), case 1"},
       // A length byte damaged into the end mark, with cases still after it.
       {"end mark before the last case", head + one + "\x82" + one.substr(1),
        "damaged at byte 33 (bytes follow the end mark), case 2"},
@@ -311,12 +317,16 @@ TEST_F(CsvFileTest, ExportRefusesBadDataFiles) {
     EXPECT_NE(error.find(c.error_start), std::string::npos) << error;
     EXPECT_EQ(read_text(file("out.csv")), "old");
   }
-  // The same file cut at a record boundary (never closed) is exported whole.
+  // The same file cut at a record boundary (never closed) is exported with the cases it holds,
+  // and a warning.
   write_text(file("IN.PRX"), head + one + one);
   std::vector<std::string> warnings;
   std::string error;
   ASSERT_TRUE(export_data_file(file("IN.PRX"), file("out.csv"), warnings, error)) << error;
   EXPECT_EQ(read_text(file("out.csv")), "X\n1\n1\n");
+  EXPECT_EQ(warnings,
+            std::vector<std::string>{file("IN.PRX").string() +
+                                     " has no end mark (cut short?): 2 case(s) were read"});
 }
 
 // Values a CSV number cannot carry, or that the data file cannot keep, are converted with a

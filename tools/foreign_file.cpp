@@ -369,6 +369,9 @@ bool export_foreign_file(const std::filesystem::path& source, const std::filesys
     error = source.string() + " is damaged at case " + std::to_string(cases + 1);
     return false;
   }
+  if (file.end_mark_missing()) {
+    warnings.push_back(no_end_mark_warning(source, static_cast<std::uint64_t>(cases)));
+  }
   if (!open_data_file(source, file, header, error)) return false;
   FileReplacement out;
   if (!out.begin(target)) {

@@ -241,5 +241,35 @@ TEST_F(ForeignFileTest, RefusalsLeaveTheTargetAlone) {
   EXPECT_EQ(read_text(file("keep.dta")), "old");
 }
 
+// A data file damaged in its cases is refused, naming the case, and the target stays; one cut at
+// a case without its end mark is converted with the cases it holds, and a warning.
+TEST_F(ForeignFileTest, DamagedOrCutDataFilesAreRefusedOrWarnedAbout) {
+  const std::string good = read_text(data_file("GOOD", "A\n1\n2\n3\n"));
+  // The last case's block is the 10 bytes before the end mark: 08, the value, 08.
+  std::string damaged = good;
+  damaged[good.size() - 11] = '\x37';
+  write_text(file("BAD.PRX"), damaged);
+  write_text(file("CUT.PRX"), good.substr(0, good.size() - 11));
+  write_text(file("keep.dta"), "old");
+  std::vector<std::string> warnings;
+  std::string error;
+  EXPECT_FALSE(
+      export_foreign_file(file("BAD.PRX"), file("keep.dta"), ForeignFormat::Dta, warnings, error));
+  EXPECT_NE(error.find("damaged at case 3"), std::string::npos) << error;
+  EXPECT_EQ(read_text(file("keep.dta")), "old");
+  warnings.clear();
+  ASSERT_TRUE(
+      export_foreign_file(file("CUT.PRX"), file("cut.dta"), ForeignFormat::Dta, warnings, error))
+      << error;
+  EXPECT_EQ(warnings,
+            std::vector<std::string>{file("CUT.PRX").string() +
+                                     " has no end mark (cut short?): 2 case(s) were read"});
+  std::vector<std::string> ignored;
+  ASSERT_TRUE(import_foreign_file(file("cut.dta"), ForeignFormat::Dta, file("BACK.PRX"), {},
+                                  ignored, error))
+      << error;
+  EXPECT_EQ(table_of(file("BACK.PRX")), "A\n1\n2\n");
+}
+
 }  // namespace
 }  // namespace korvel

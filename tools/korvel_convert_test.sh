@@ -31,6 +31,20 @@ grep -q "holds no variable nope" message || fail "unknown --vars name: no messag
 [ $? -eq 1 ] || fail "writing .sas7bdat: status not 1"
 [ -e out.sas7bdat ] && fail "writing .sas7bdat left a file"
 
+# A data file cut short at a case: converted with its cases and a warning (status 0); damaged:
+# refused (status 1) and the target left alone.
+size=$(wc -c <L.PRX)
+head -c $((size - 1)) L.PRX >CUT.PRX
+"$convert" CUT.PRX cut.csv 2>message || fail "a file without its end mark: status not 0"
+grep -q "warning: CUT.PRX has no end mark" message || fail "no end-mark warning"
+cmp -s l.csv cut.csv || fail "a file without its end mark: cases differ"
+head -c $((size - 2)) L.PRX >BAD.PRX
+echo old >keep.csv
+"$convert" BAD.PRX keep.csv 2>message
+[ $? -eq 1 ] || fail "a damaged file: status not 1"
+grep -q "BAD.PRX is damaged at byte" message || fail "a damaged file: no message"
+[ "$(cat keep.csv)" = old ] || fail "target changed by a damaged file"
+
 # Usage errors: status 2.
 for arguments in "l.sav" "l.sav l.dta" "--bogus l.sav X.PRX" "--vars l.sav X.PRX" \
                  "--single l.sav X.PRX"; do

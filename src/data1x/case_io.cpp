@@ -57,9 +57,10 @@ void put_real(std::uint8_t* p, Real value) {
   for (std::size_t i = 0; i < sizeof(Bits); ++i) p[i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
-// Reads the first `wanted` bytes of the next record into buffer; false at the end of the file,
-// on a malformed file or when the record is shorter (the reader then stays stopped).
-bool read_at_least(RecordReader& file, std::span<std::uint8_t> buffer, std::size_t wanted) {
+// Reads the next record, which must be `wanted` bytes long, into buffer; false at the end of the
+// file, on a malformed file or when the record has another length (the reader then stays
+// stopped).
+bool read_exactly(RecordReader& file, std::span<std::uint8_t> buffer, std::size_t wanted) {
   return file.read_record(buffer.first(wanted)) == RecordStatus::Ok;
 }
 
@@ -115,23 +116,31 @@ double get_numeric(const std::uint8_t* p, const DataFileHeader& header) {
 }
 
 // Reads comment records until one beginning with "$"; false when the file ends first or a
-// comment is shorter than 72 characters.
+// comment is not 72 characters long.
 bool skip_comments(RecordReader& file) {
   std::array<std::uint8_t, COMMENT_LENGTH> comment{};
   do {
-    if (!read_at_least(file, comment, COMMENT_LENGTH)) return false;
+    if (!read_exactly(file, comment, COMMENT_LENGTH)) return false;
   } while (comment[0] != '$');
   return true;
 }
 
-// Reads the NV name records and counts the numeric and string variables.
+// True for a byte that no name field holds: NUL, the control characters, DEL and 0xFF. Every
+// writer of names writes letters, digits and a few marks, so such a byte is damage.
+bool is_foreign_to_names(std::uint8_t byte) {
+  return byte < 0x20 || byte == 0x7F || byte == 0xFF;
+}
+
+// Reads the NV name records and counts the numeric and string variables; false when a name
+// record is missing, is not 12 characters long or holds a byte no name may hold.
 bool read_names(RecordReader& file, DataFileHeader& header) {
   std::array<std::uint8_t, NAME_LENGTH> field{};
   header.names.resize(static_cast<std::size_t>(header.variable_count));
   header.numeric_count = 0;
   header.string_count = 0;
   for (int i = 0; i < header.variable_count; ++i) {
-    if (!read_at_least(file, field, NAME_LENGTH)) return false;
+    if (!read_exactly(file, field, NAME_LENGTH)) return false;
+    if (std::any_of(field.begin(), field.end(), is_foreign_to_names)) return false;
     auto& name = header.names[static_cast<std::size_t>(i)];
     name.assign(field.begin(), field.end());
     if (header.is_string(i)) {
@@ -154,7 +163,7 @@ bool DataFileHeader::is_string(int variable) const {
 HeaderStatus read_file_header(RecordReader& file, DataFileHeader& header) {
   file.rewind();
   std::array<std::uint8_t, 6> first{};
-  if (!read_at_least(file, first, first.size())) return HeaderStatus::Unreadable;
+  if (!read_exactly(file, first, first.size())) return HeaderStatus::Unreadable;
   std::int16_t b = get_int16(&first[2]);
   std::int16_t c = get_int16(&first[4]);
   // A third value above -9 (and not 0) is a precision: the file has no marker and no comments.
@@ -163,7 +172,7 @@ HeaderStatus read_file_header(RecordReader& file, DataFileHeader& header) {
     // A later format raises the sum of the marker's last two values beyond 30.
     if (c != 0 && b + c > 30) return HeaderStatus::Unreadable;
     if (!skip_comments(file)) return HeaderStatus::Unreadable;
-    if (!read_at_least(file, first, first.size())) return HeaderStatus::Unreadable;
+    if (!read_exactly(file, first, first.size())) return HeaderStatus::Unreadable;
   }
   header.variable_count = get_int16(&first[0]);
   header.file_type = get_int16(&first[2]);
@@ -172,9 +181,11 @@ HeaderStatus read_file_header(RecordReader& file, DataFileHeader& header) {
   header.numeric_count = 0;
   header.string_count = 0;
   if (header.variable_count < 0) return HeaderStatus::Unreadable;
-  if (header.variable_count > MAX_VARIABLES) return HeaderStatus::TooManyVariables;
   if (header.file_precision != 1 && header.file_precision != 2) return HeaderStatus::Unreadable;
+  // The names are read even for too many variables: a count without its names is a damaged
+  // header, not a large file.
   if (!read_names(file, header)) return HeaderStatus::Unreadable;
+  if (header.variable_count > MAX_VARIABLES) return HeaderStatus::TooManyVariables;
   header.records_before_cases = file.records_read();
   return HeaderStatus::Ok;
 }
@@ -188,7 +199,7 @@ bool read_case(RecordReader& file, const DataFileHeader& header, CaseValues& val
   auto ns = static_cast<std::size_t>(header.string_count);
   std::size_t width = real_size(header);
   CaseBuffer record;
-  if (!read_at_least(file, record, nn * width + ns * STRING_LENGTH)) return false;
+  if (!read_exactly(file, record, nn * width + ns * STRING_LENGTH)) return false;
   values.numeric.resize(count);
   values.strings.resize(count);
   // Spread from record order (numeric values, then strings) to variable order.
@@ -282,10 +293,14 @@ bool write_case(RecordWriter& file, const DataFileHeader& header, const CaseValu
   }
   CaseBuffer record;
   std::size_t used = 0;
-  // The shortcuts write every variable, left-out ones included, in variable order.
+  // The shortcuts write every variable in variable order, which is record order when the
+  // variables are all of one kind. They are taken only when no variable is left out: the header
+  // counts the kept variables alone, and a longer record would be read as damage.
   bool all_strings = header.numeric_count == 0;
   bool all_double = header.string_count == 0 && header.file_precision != 1;
-  if (!check_all && (all_strings || all_double)) {
+  bool none_left_out = std::none_of(header.names.begin(), header.names.begin() + count,
+                                    [](const std::string& name) { return is_left_out(name); });
+  if (!check_all && none_left_out && (all_strings || all_double)) {
     for (std::size_t k = 0; k < count; ++k) {
       if (all_strings) {
         put_field(record.data() + used, values.strings[k]);

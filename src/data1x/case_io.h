@@ -49,15 +49,17 @@ struct CaseValues {
 
 enum class HeaderStatus {
   Ok,
-  Unreadable,        // error 10: not a data file, a later format, a record cut short
+  Unreadable,        // error 10: not a data file, a later format, damaged framing, a record
+                     // of another length, a name holding a byte no name may hold
   TooManyVariables,  // error 15: more than MAX_VARIABLES
 };
 
 // Rewinds the file and reads everything before the first case into header.
 HeaderStatus read_file_header(RecordReader& file, DataFileHeader& header);
 
-// Reads the next case; false at the end of the cases, at the end of the file or on a record too
-// short for its values. MISSING values come back exactly as MISSING in either precision.
+// Reads the next case; false at the end of the cases, at the end of the file or on a record that
+// does not hold exactly its values (the reader's status then tells damage from the end).
+// MISSING values come back exactly as MISSING in either precision.
 bool read_case(RecordReader& file, const DataFileHeader& header, CaseValues& values);
 
 // The variables a procedure reads from every case and where their values lie in a case record,
@@ -91,19 +93,19 @@ class CaseSelection {
 };
 
 // Reads the next case as read_case does (false at the end of the cases, at the end of the file
-// or on a record too short for its values) but decodes only the chosen variables, each value by
-// one whole copy, into values (sized to the file's variables; the other positions keep what
-// they held). MISSING values come back exactly as MISSING in either precision.
+// or on a record that does not hold exactly its values) but decodes only the chosen variables, each
+// value by one whole copy, into values (sized to the file's variables; the other positions keep
+// what they held). MISSING values come back exactly as MISSING in either precision.
 bool read_selected(RecordReader& file, const CaseSelection& selection, CaseValues& values);
 
 // True for a value that single precision cannot hold: a finite value beyond its largest
 // magnitude, one so small that it would become 0, or one that would become the missing code.
 bool beyond_single_precision(double value);
 
-// Writes one case record. A variable whose name has "?" in position 12 is left out, except in
-// the shortcut taken when check_all is false and every variable is numeric in a double file or
-// every variable is a string (the whole case is written then). In a single-precision file a
-// value beyond_single_precision is written as missing, and counted in `narrowed` when given.
+// Writes one case record. A variable whose name has "?" in position 12 is left out. With
+// check_all false, a case whose variables are all numeric in a double file, or all strings, and
+// none left out, is written in one copy (the same bytes). In a single-precision file a value
+// beyond_single_precision is written as missing, and counted in `narrowed` when given.
 bool write_case(RecordWriter& file, const DataFileHeader& header, const CaseValues& values,
                 bool check_all, std::int32_t* narrowed = nullptr);
 

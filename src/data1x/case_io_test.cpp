@@ -329,10 +329,9 @@ TEST_F(CaseIoTest, LayoutRecognition) {
        {MARKER, concat({{'$'}, Bytes(71, 'x')}), int16s({1, 1, 2}), name},
        1,
        2},
-      {"longer records are cut to their fields",
-       {MARKER, Bytes(80, '$'), concat({int16s({1, 1, 2}), {9, 9}}),
-        concat({name, bytes_of("junk")})},
-       1,
+      {"names of letters, digits, marks and code page 437 letters",
+       {int16s({2, 1, 2}), bytes_of("   A_1(2)   "), bytes_of("\x80\x99\xFE\x20  Z9$  ?")},
+       2,
        2},
       {"file type other than 1 is left to the caller", {int16s({1, 7, 2}), name}, 1, 2},
       {"no variables", {MARKER, END_OF_COMMENTS, int16s({0, 1, 2})}, 0, 2},
@@ -348,7 +347,7 @@ TEST_F(CaseIoTest, LayoutRecognition) {
     EXPECT_EQ(header.variable_count, c.variable_count);
     EXPECT_EQ(header.file_precision, c.precision);
     EXPECT_EQ(header.names.size(), static_cast<std::size_t>(c.variable_count));
-    EXPECT_EQ(header.numeric_count, c.variable_count);
+    EXPECT_EQ(header.numeric_count + header.string_count, c.variable_count);
   }
 }
 
@@ -385,6 +384,31 @@ TEST_F(CaseIoTest, RefusedFiles) {
       {"no header after the comments", frame({MARKER, END_OF_COMMENTS}), H::Unreadable},
       {"fewer names than variables", frame({int16s({3, 1, 2}), name, name}), H::Unreadable},
       {"name shorter than 12", frame({int16s({1, 1, 2}), bytes_of("       X")}), H::Unreadable},
+      // Every record before the cases has its exact length: a longer one is damage (a length
+      // byte that frames part of the next record), not a record cut to its fields.
+      {"first record longer than three integers",
+       frame({concat({int16s({1, 1, 2}), {9, 9}}), name}), H::Unreadable},
+      {"comment longer than 72",
+       frame({MARKER, Bytes(80, 'c'), END_OF_COMMENTS, int16s({1, 1, 2}), name}), H::Unreadable},
+      {"end of comments longer than 72", frame({MARKER, Bytes(80, '$'), int16s({1, 1, 2}), name}),
+       H::Unreadable},
+      {"header after comments longer than 6",
+       frame({MARKER, END_OF_COMMENTS, concat({int16s({1, 1, 2}), {0}}), name}), H::Unreadable},
+      {"name longer than 12", frame({int16s({1, 1, 2}), concat({name, bytes_of("junk")})}),
+       H::Unreadable},
+      // 4B | 06 01 00 01 00 02 00 07 : the header's trailing byte differs from its length byte
+      {"trailing byte of the header",
+       {0x4B, 0x06, 0x01, 0x00, 0x01, 0x00, 0x02, 0x00, 0x07, 0x0C, ' ',  ' ',
+        ' ',  ' ',  ' ',  ' ',  ' ',  'X',  ' ',  ' ',  ' ',  ' ',  0x0C, 0x82},
+       H::Unreadable},
+      // Bytes that no writer puts in a name: a damaged name record, not a variable.
+      {"NUL in a name", frame({int16s({1, 1, 2}), bytes_of(std::string("      \0X    ", 12))}),
+       H::Unreadable},
+      {"control character in a name", frame({int16s({1, 1, 2}), bytes_of("      \x1FX    ")}),
+       H::Unreadable},
+      {"DEL in a name", frame({int16s({1, 1, 2}), bytes_of("       X   \x7F")}), H::Unreadable},
+      {"0xFF in the second name", frame({int16s({2, 1, 2}), name, bytes_of("\xFF      Y    ")}),
+       H::Unreadable},
       // -8 is above -9: the first record is a header, whose precision -8 is refused, even
       // though records that would make a valid marker layout follow
       {"third value -8 read as a precision",
@@ -394,7 +418,11 @@ TEST_F(CaseIoTest, RefusedFiles) {
        H::Unreadable},
       {"more than 50 variables", frame(header_and_names(int16s({51, 1, 2}), name, 51)),
        H::TooManyVariables},
-      {"huge variable count, no names", frame({int16s({32767, 1, 2})}), H::TooManyVariables},
+      // A count without its names is a damaged header (a count byte damaged into 0x37 reads
+      // 55), not a file too large.
+      {"huge variable count, no names", frame({int16s({32767, 1, 2})}), H::Unreadable},
+      {"55 variables, three names", frame(header_and_names(int16s({55, 1, 2}), name, 3)),
+       H::Unreadable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -409,8 +437,9 @@ TEST_F(CaseIoTest, RefusedFiles) {
   }
 }
 
-// A variable with "?" in position 12 of its name is left out of the case record, except by the
-// shortcuts (check_all false with only numeric variables in a double file, or only strings).
+// A variable with "?" in position 12 of its name is left out of the case record, by the
+// shortcuts too (check_all false with only numeric variables in a double file, or only strings):
+// the header counts the kept variables alone, and a longer record would be read as damage.
 TEST_F(CaseIoTest, WriteCaseLeavesOutMarkedVariables) {
   const std::vector<std::string> numeric_names = {name_field("A"), name_field("B", ' ', '?'),
                                                   name_field("C")};
@@ -427,12 +456,16 @@ TEST_F(CaseIoTest, WriteCaseLeavesOutMarkedVariables) {
   };
   const Case cases[] = {
       {"double, checked", 2, numeric_names, &numeric_case, true, doubles({1.0, 3.0})},
-      {"double, shortcut writes all", 2, numeric_names, &numeric_case, false,
-       doubles({1.0, 2.0, 3.0})},
+      {"double, shortcut", 2, numeric_names, &numeric_case, false, doubles({1.0, 3.0})},
+      {"double, shortcut with none left out",
+       2,
+       {name_field("A"), name_field("C")},
+       &numeric_case,
+       false,
+       doubles({1.0, 2.0})},
       {"single has no shortcut", 1, numeric_names, &numeric_case, false, floats({1.0f, 3.0f})},
       {"strings, checked", 2, string_names, &string_case, true, bytes_of("s           ")},
-      {"strings, shortcut writes all", 1, string_names, &string_case, false,
-       bytes_of("s           t           ")},
+      {"strings, shortcut", 1, string_names, &string_case, false, bytes_of("s           ")},
       {"mixed, marked string",
        2,
        {name_field("A"), name_field("S", '$', '?'), name_field("C")},
@@ -551,6 +584,11 @@ TEST_F(CaseIoTest, ReadCaseFailsAgainAfterFailure) {
       // 04 00 00 00 00 04 : a record too short for the 8-byte value, then a whole case that
       // must not be read
       {"case record too short", concat({head, one_case, {0x04, 0, 0, 0, 0, 0x04}, one_case})},
+      // 09 <9> 09 : a record one byte longer than its value, then a whole case
+      {"case record too long",
+       concat({head, one_case, {0x09, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0x09}, one_case})},
+      // 08 <8> 07 : the trailing byte of the second case differs from its length byte
+      {"trailing byte of a case", concat({head, one_case, {0x08, 0, 0, 0, 0, 0, 0, 0, 0, 0x07}})},
   };
   for (const Case& c : cases) {
     for (const bool selected : {false, true}) {

@@ -71,6 +71,7 @@ bool RecordReader::is_open() const {
 void RecordReader::rewind() {
   if (!is_open()) return;
   stuck_ = RecordStatus::Ok;
+  end_marked_ = false;
   records_read_ = 0;
   failure_offset_ = 0;
   failure_reason_ = "";
@@ -109,6 +110,7 @@ void RecordReader::reset_position() {
   data_offset_ = 0;
   read_failed_ = false;
   stuck_ = RecordStatus::Ok;
+  end_marked_ = false;
   records_read_ = 0;
   failure_offset_ = 0;
   failure_reason_ = "";
@@ -175,13 +177,17 @@ RecordStatus RecordReader::next_piece(std::span<const std::uint8_t>& piece, bool
     if (!first) return stop(RecordStatus::Malformed, "the end mark cuts a record short");
     if (ensure(2)) return stop(RecordStatus::Malformed, "bytes follow the end mark");
     if (read_failed_) return stop(RecordStatus::Malformed, "the file cannot be read");
+    end_marked_ = true;
     return stop(RecordStatus::EndOfFile, "");
   }
   if (length_byte > FILE_END) return stop(RecordStatus::Malformed, "bad length byte");
   last = length_byte != CONTINUED;
   std::size_t count = last ? length_byte : PIECE;
-  // The block is the length byte, the data and a trailing byte that is not compared.
+  // The block is the length byte, the data and the length byte again.
   if (!ensure(count + 2)) return stop(RecordStatus::Malformed, "the file ends inside a block");
+  if (data_[position_ + count + 1] != length_byte) {
+    return stop(RecordStatus::Malformed, "the trailing byte differs from the length byte");
+  }
   piece = std::span<const std::uint8_t>(data_ + position_ + 1, count);
   position_ += count + 2;
   return RecordStatus::Ok;
@@ -208,20 +214,24 @@ RecordStatus RecordReader::read_record(std::vector<std::uint8_t>& bytes) {
 RecordStatus RecordReader::read_record(std::span<std::uint8_t> wanted) {
   if (!is_open()) return RecordStatus::EndOfFile;
   if (stuck_ != RecordStatus::Ok) return stuck_;
-  std::uint64_t start = data_offset_ + position_;
+  const std::uint64_t start = data_offset_ + position_;
   std::size_t length = 0;
   bool last = false;
   for (bool first = true; !last; first = false) {
     std::span<const std::uint8_t> piece;
     RecordStatus status = next_piece(piece, last, first);
     if (status != RecordStatus::Ok) return status;
-    std::size_t take = std::min(piece.size(), wanted.size() - length);
-    if (take > 0) std::memcpy(wanted.data() + length, piece.data(), take);
-    length += take;
+    if (piece.size() > wanted.size() - length) return too_long(start);
+    if (!piece.empty()) std::memcpy(wanted.data() + length, piece.data(), piece.size());
+    length += piece.size();
   }
   if (length < wanted.size()) return stop_at(start, "the record is shorter than its values");
   ++records_read_;
   return RecordStatus::Ok;
+}
+
+RecordStatus RecordReader::too_long(std::uint64_t start) {
+  return stop_at(start, "the record is longer than its values");
 }
 
 RecordStatus RecordReader::read_record_view(std::size_t wanted,
@@ -233,21 +243,22 @@ RecordStatus RecordReader::read_record_view(std::size_t wanted,
   bool last = false;
   RecordStatus status = next_piece(piece, last, true);
   if (status != RecordStatus::Ok) return status;
-  if (piece.size() >= wanted && last) {
-    view = piece.first(wanted);
+  if (piece.size() > wanted) return too_long(start);
+  if (piece.size() == wanted && last) {
+    view = piece;
     ++records_read_;
     return RecordStatus::Ok;
   }
-  // The values run into later blocks, or the rest of the record must be skipped: gather.
+  // The record runs into later blocks: gather it.
   gathered_.resize(wanted);
-  std::size_t length = std::min(piece.size(), wanted);
+  std::size_t length = piece.size();
   if (length > 0) std::memcpy(gathered_.data(), piece.data(), length);
   while (!last) {
     status = next_piece(piece, last, false);
     if (status != RecordStatus::Ok) return status;
-    const std::size_t take = std::min(piece.size(), wanted - length);
-    if (take > 0) std::memcpy(gathered_.data() + length, piece.data(), take);
-    length += take;
+    if (piece.size() > wanted - length) return too_long(start);
+    if (!piece.empty()) std::memcpy(gathered_.data() + length, piece.data(), piece.size());
+    length += piece.size();
   }
   if (length < wanted) return stop_at(start, "the record is shorter than its values");
   view = gathered_;

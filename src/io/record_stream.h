@@ -9,6 +9,9 @@
 //   |  m   | m data bytes     |  m   |   the last piece, 0 <= m <= 128
 //   +------+------------------+------+
 //
+// The writer always repeats the length byte after the data, so the reader compares the two: a
+// block whose trailing byte differs is damage, not a record of another length.
+//
 // Reading and writing go through a buffer: no system call per record.
 //
 // Exports: RecordStatus, RecordReader, RecordWriter.
@@ -30,10 +33,12 @@ namespace korvel {
 enum class RecordStatus {
   Ok,
   EndOfFile,  // the 0x82 mark at the physical end of the file, or the physical end of a file
-              // that was never closed, met where a record would start
-  Malformed,  // a length byte above 0x82, a block or record cut short (by the physical end or
-              // by an 0x82 mark), bytes after the 0x82 mark, a record shorter than wanted, or
-              // a failure of the operating system while reading
+              // that was never closed, met where a record would start (end_mark_missing tells
+              // the two apart)
+  Malformed,  // a length byte above 0x82, a trailing byte that differs from its length byte,
+              // a block or record cut short (by the physical end or by an 0x82 mark), bytes
+              // after the 0x82 mark, a record of another length than wanted, or a failure of
+              // the operating system while reading
 };
 
 // Sequential reader of the records of an existing data file.
@@ -56,20 +61,22 @@ class RecordReader {
   // Back to the first record.
   void rewind();
   // Reads the next logical record into bytes (resized to the record's length). The record can
-  // be as long as the file allows; readers with a known bound use the overload below.
+  // be as long as the file allows; readers with a known length use the overloads below.
   RecordStatus read_record(std::vector<std::uint8_t>& bytes);
-  // Reads the first wanted.size() bytes of the next logical record into wanted and skips the
-  // rest of the record, continuation blocks included. A record shorter than wanted is
-  // Malformed: the reader stops there as for any damage. Allocates nothing.
+  // Reads the next logical record into wanted, whose size is the length the record must have.
+  // A record shorter or longer is Malformed (a damaged length byte that still frames a record
+  // must not be read as one): the reader stops there as for any damage. Allocates nothing.
   RecordStatus read_record(std::span<std::uint8_t> wanted);
-  // As the overload above, but gives a view of the first `wanted` bytes instead of a copy: into
-  // the reader's buffer when they lie in the record's first block (a record of up to 128 bytes
-  // always does), else into a copy the reader keeps. The view is valid until the next read,
-  // rewind or close.
+  // As the overload above, but gives a view of the record instead of a copy: into the reader's
+  // buffer when the record is one block (a record of up to 128 bytes always is), else into a
+  // copy the reader keeps. The view is valid until the next read, rewind or close.
   RecordStatus read_record_view(std::size_t wanted, std::span<const std::uint8_t>& view);
   void close();
   // Ok until a read has stopped; then the status every later read returns until a rewind.
   RecordStatus status() const { return stuck_; }
+  // True when reading stopped at the physical end of a file that lacks its 0x82 end mark (a
+  // file cut short at a record boundary, or never closed): its records may not all be there.
+  bool end_mark_missing() const { return stuck_ == RecordStatus::EndOfFile && !end_marked_; }
   // Records read whole since the file was opened or rewound.
   std::uint64_t records_read() const { return records_read_; }
   // Byte offset and reason of the last Malformed result, for tests and diagnostics; 0 and ""
@@ -84,6 +91,7 @@ class RecordReader {
   bool ensure(std::size_t count);
   RecordStatus stop(RecordStatus status, const char* reason);
   RecordStatus stop_at(std::uint64_t offset, const char* reason);
+  RecordStatus too_long(std::uint64_t start);
   void reset_position();
 
   int fd_ = -1;
@@ -96,6 +104,7 @@ class RecordReader {
   std::uint64_t data_offset_ = 0;       // file offset of data_[0]
   bool read_failed_ = false;            // the last refill met a read error, not the end
   RecordStatus stuck_ = RecordStatus::Ok;
+  bool end_marked_ = false;  // the EndOfFile met was the 0x82 mark
   std::uint64_t records_read_ = 0;
   std::uint64_t failure_offset_ = 0;
   const char* failure_reason_ = "";

@@ -141,33 +141,62 @@ TEST_F(RecordStreamTest, RecordsReadBackAsWritten) {
   }
 }
 
-// A reader that wants fewer bytes than the record holds gets the front of the record and the
-// next read starts at the next record, however many continuation blocks lie between. A reader
-// that wants more bytes than the record holds meets damage and stays stopped.
-TEST_F(RecordStreamTest, WantedBytesSkipOrRefuseRecord) {
+// A reader knows the length of the record it reads (a header, a name, a case): a record of any
+// other length is damage, found at the record's first byte, however many continuation blocks it
+// has; the reader then stays stopped. Both the copying read and the view read.
+TEST_F(RecordStreamTest, RecordOfAnotherLengthThanWantedIsDamage) {
+  // 4B | 81 <128> 81 | 81 <128> 81 | 05 <5> 05 | 02 07 08 02 | 82
   const Bytes image = concat({{0x4B},
                               full_block(pattern(128)),
                               full_block(pattern(128, 9)),
                               last_block(pattern(5)),
                               last_block({7, 8}),
-                              last_block({1, 2, 3}),
                               {0x82}});
-  RecordReader reader;
-  ASSERT_TRUE(reader.open_memory(image));
-  std::array<std::uint8_t, 3> three{};
-  ASSERT_EQ(reader.read_record(three), RecordStatus::Ok);
-  EXPECT_EQ(Bytes(three.begin(), three.end()), pattern(3));
-  ASSERT_EQ(reader.read_record(std::span(three).first(2)), RecordStatus::Ok);
-  EXPECT_EQ(three[0], 7);
-  EXPECT_EQ(three[1], 8);
-  // After a rewind the record 07 08, at offset 1 + 130 + 130 + 7, is read wanting three bytes.
-  reader.rewind();
-  ASSERT_EQ(reader.read_record(three), RecordStatus::Ok);
-  EXPECT_EQ(reader.read_record(three), RecordStatus::Malformed);
-  EXPECT_EQ(reader.failure_offset(), 268u);
-  EXPECT_EQ(reader.read_record(three), RecordStatus::Malformed);
-  std::array<std::uint8_t, 0> none{};
-  EXPECT_EQ(reader.read_record(none), RecordStatus::Malformed);
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> wanted;  // the lengths read, one after another
+    std::size_t whole;                // reads that succeed before the damage
+    std::uint64_t failure_offset;     // 0: no damage, the end of the file follows
+  };
+  const Case cases[] = {
+      {"exact lengths", {261, 2}, 2, 0},
+      {"fewer bytes than a record of three blocks", {3}, 0, 1},
+      {"fewer bytes than its first block", {128}, 0, 1},
+      {"more bytes than a record of three blocks", {262}, 0, 1},
+      {"fewer bytes than a one-block record", {261, 1}, 1, 268},
+      {"more bytes than a one-block record", {261, 3}, 1, 268},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool view : {false, true}) {
+      SCOPED_TRACE(view ? "view" : "copy");
+      RecordReader reader;
+      ASSERT_TRUE(reader.open_memory(image));
+      std::array<std::uint8_t, 300> buffer{};
+      std::size_t whole = 0;
+      RecordStatus last = RecordStatus::Ok;
+      for (std::size_t n : c.wanted) {
+        std::span<const std::uint8_t> seen;
+        last = view ? reader.read_record_view(n, seen)
+                    : reader.read_record(std::span(buffer).first(n));
+        if (last != RecordStatus::Ok) break;
+        ++whole;
+        if (view) {
+          EXPECT_EQ(seen.size(), n);
+        }
+      }
+      EXPECT_EQ(whole, c.whole);
+      EXPECT_EQ(reader.failure_offset(), c.failure_offset);
+      if (c.failure_offset == 0) {
+        EXPECT_EQ(reader.read_record(std::span(buffer).first(2)), RecordStatus::EndOfFile);
+        EXPECT_FALSE(reader.end_mark_missing());
+      } else {
+        EXPECT_EQ(last, RecordStatus::Malformed);
+        std::array<std::uint8_t, 0> none{};
+        EXPECT_EQ(reader.read_record(none), RecordStatus::Malformed);
+      }
+    }
+  }
 }
 
 // Files that are not data files, or whose framing is damaged. Each row lists the statuses of
@@ -187,12 +216,30 @@ TEST_F(RecordStreamTest, DamagedFramingIsReported) {
       {"closed file without records", {0x4B, 0x82}, true, {S::EndOfFile}, 0},
       {"never closed, no records", {0x4B}, true, {S::EndOfFile}, 0},
       {"never closed after a record", {0x4B, 0x01, 0x05, 0x01}, true, {S::Ok, S::EndOfFile}, 0},
-      // 4B | 02 61 62 07 : the trailing byte differs from the leading one and is not compared
-      {"trailing byte not compared",
-       {0x4B, 0x02, 0x61, 0x62, 0x07, 0x82},
+      // 4B | 02 61 62 07 : the trailing byte differs from the leading one
+      {"trailing byte differs", {0x4B, 0x02, 0x61, 0x62, 0x07, 0x82}, true, {S::Malformed}, 1},
+      // 4B | 01 05 01 | 37 <8> 08 ... : a length byte 08 damaged into 37 frames 55 bytes, whose
+      // last byte (data of a later block) is no trailing 37
+      {"length byte damaged, the framing falling back into step",
+       concat({{0x4B, 0x01, 0x05, 0x01, 0x37},
+               pattern(8),
+               {0x08},
+               last_block(pattern(8)),
+               last_block(pattern(8)),
+               last_block(pattern(8)),
+               last_block(pattern(8)),
+               last_block(pattern(8)),
+               last_block(pattern(8)),
+               {0x82}}),
        true,
-       {S::Ok, S::EndOfFile},
-       0},
+       {S::Ok, S::Malformed},
+       4},
+      // 4B | 81 <128> 80 | ... : a full block must end with 0x81
+      {"trailing byte of a full block",
+       concat({{0x4B, 0x81}, pattern(128), {0x80}, last_block(pattern(1)), {0x82}}),
+       true,
+       {S::Malformed},
+       1},
       // 4B | 01 05 01 | 90 ... : 0x90 is no length byte
       {"length byte 0x90",
        {0x4B, 0x01, 0x05, 0x01, 0x90, 0x00, 0x90},
@@ -244,6 +291,45 @@ TEST_F(RecordStreamTest, DamagedFramingIsReported) {
       reader->rewind();
       EXPECT_EQ(reader->failure_offset(), 0u);
       EXPECT_EQ(reader->read_record(record), c.reads.front());
+    }
+  }
+}
+
+// The end of the cases with the end mark, and the physical end of a file without it (cut short
+// at a record boundary): both end the records, only the second is told by end_mark_missing,
+// from a file and from memory, until the next rewind.
+TEST_F(RecordStreamTest, EndOfFileTellsWhetherTheEndMarkWasThere) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    int records;
+    bool mark_missing;
+  };
+  const Case cases[] = {
+      {"closed, no records", {0x4B, 0x82}, 0, false},
+      {"closed after two records", {0x4B, 0x01, 0x05, 0x01, 0x00, 0x00, 0x82}, 2, false},
+      {"never closed, no records", {0x4B}, 0, true},
+      {"cut after the first record", {0x4B, 0x01, 0x05, 0x01}, 1, true},
+      {"cut after a record of two blocks",
+       concat({{0x4B}, full_block(pattern(128)), last_block(pattern(3))}), 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(file("E.PRX"), c.bytes);
+    RecordReader from_file;
+    RecordReader from_memory;
+    ASSERT_TRUE(from_file.open(file("E.PRX")));
+    ASSERT_TRUE(from_memory.open_memory(c.bytes));
+    for (RecordReader* reader : {&from_file, &from_memory}) {
+      Bytes record;
+      for (int i = 0; i < c.records; ++i) ASSERT_EQ(reader->read_record(record), RecordStatus::Ok);
+      EXPECT_FALSE(reader->end_mark_missing());
+      EXPECT_EQ(reader->read_record(record), RecordStatus::EndOfFile);
+      EXPECT_EQ(reader->end_mark_missing(), c.mark_missing);
+      EXPECT_EQ(reader->read_record(record), RecordStatus::EndOfFile);
+      EXPECT_EQ(reader->end_mark_missing(), c.mark_missing);
+      reader->rewind();
+      EXPECT_FALSE(reader->end_mark_missing());
     }
   }
 }

@@ -79,10 +79,9 @@ void CaseTable::set_numeric(std::size_t case_index, std::size_t position, double
   put_bits(p, real_size_, std::bit_cast<std::uint32_t>(narrow));
 }
 
-bool CaseTable::read_next(RecordReader& reader) {
+bool CaseTable::read_next(ChannelReader& reader, const DataFileHeader& header) {
   bytes_.resize(bytes_.size() + record_size_);
-  if (reader.read_record(std::span<std::uint8_t>(record(count_), record_size_)) !=
-      RecordStatus::Ok) {
+  if (!read_case_record(reader, header, std::span<std::uint8_t>(record(count_), record_size_))) {
     bytes_.resize(bytes_.size() - record_size_);
     return false;
   }
@@ -90,9 +89,10 @@ bool CaseTable::read_next(RecordReader& reader) {
   return true;
 }
 
-LoadResult load_cases(RecordReader& reader, std::size_t limit, CaseTable& table) {
+LoadResult load_cases(ChannelReader& reader, const DataFileHeader& header, std::size_t limit,
+                      CaseTable& table) {
   table.reserve(limit + 1);
-  while (table.read_next(reader)) {
+  while (table.read_next(reader, header)) {
     if (table.size() > limit) return LoadResult::TooMany;
   }
   return LoadResult::Complete;

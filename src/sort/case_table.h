@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data1x/case_io.h"
+#include "data1x/channel_reader.h"
 #include "io/record_stream.h"
 
 namespace korvel {
@@ -46,8 +47,9 @@ class CaseTable {
 
   // Makes room for n cases at once (the pages are only touched as cases arrive).
   void reserve(std::size_t n) { bytes_.reserve(n * record_size_); }
-  // Reads the next case record of the file into the table; false at the end of the cases.
-  bool read_next(RecordReader& reader);
+  // Reads the next case record of the session's data file into the table; false at the end of
+  // the cases and after an error (a damaged record, an interruption), as read_case.
+  bool read_next(ChannelReader& reader, const DataFileHeader& header);
 
  private:
   const std::uint8_t* record(std::size_t i) const { return bytes_.data() + i * record_size_; }
@@ -67,8 +69,10 @@ enum class LoadResult {
 };
 
 // Reads the cases from the reader's current position into table, at most limit of them, and
-// looks one case further to tell whether the file held more.
-LoadResult load_cases(RecordReader& reader, std::size_t limit, CaseTable& table);
+// looks one case further to tell whether the file held more. The reading is checked as every
+// procedure's: the caller tests error_flag before it uses the table.
+LoadResult load_cases(ChannelReader& reader, const DataFileHeader& header, std::size_t limit,
+                      CaseTable& table);
 
 // Writes the header record, the names and the cases of table in the given order (case indices
 // from 0) through writer; false when a write failed. A variable whose name has "?" in position

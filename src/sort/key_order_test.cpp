@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "data1x/number_format.h"
+#include "data1x/session.h"
+#include "data1x/terminal.h"
 #include "io/record_stream.h"
 #include "sort/rank_variables.h"
 #include "testing/session_runner.h"
@@ -29,12 +31,15 @@ CaseTable load_table(const std::vector<std::string>& names,
                      const std::vector<std::vector<Cell>>& rows) {
   testing::TempFolder folder;
   testing::write_data_file(folder.path() / "T.PRX", names, rows);
-  RecordReader reader;
+  ScriptedTerminal terminal;
+  Session session(terminal, folder.path());
+  ChannelReader& reader = session.input_data.reader;
   DataFileHeader header;
   EXPECT_TRUE(reader.open(folder.path() / "T.PRX"));
   EXPECT_EQ(read_file_header(reader, header), HeaderStatus::Ok);
   CaseTable table(header);
-  EXPECT_EQ(load_cases(reader, rows.size(), table), LoadResult::Complete);
+  EXPECT_EQ(load_cases(reader, header, rows.size(), table), LoadResult::Complete);
+  EXPECT_FALSE(session.run.error_flag);
   return table;
 }
 

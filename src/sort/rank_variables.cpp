@@ -39,7 +39,10 @@ bool rank_file(Session& session, const VariableList& list) {
   DataFileHeader header;
   if (!rewind_input_data(session, header)) return false;
   CaseTable table(header);
-  if (load_cases(session.input_data.reader, RANK_CAPACITY - 1, table) == LoadResult::TooMany) {
+  const LoadResult loaded = load_cases(session.input_data.reader, header, RANK_CAPACITY - 1, table);
+  // A damaged case or an interruption has been raised: the file SAVE named stays as it was.
+  if (session.run.error_flag) return false;
+  if (loaded == LoadResult::TooMany) {
     raise_error(session, Error::TooManyCasesToRank);
     return false;
   }

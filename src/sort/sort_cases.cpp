@@ -38,7 +38,10 @@ bool sort_file(Session& session, const VariableList& list) {
   DataFileHeader header;
   if (!rewind_input_data(session, header)) return false;
   CaseTable table(header);
-  if (load_cases(session.input_data.reader, CASE_LIMIT, table) == LoadResult::TooMany) {
+  const LoadResult loaded = load_cases(session.input_data.reader, header, CASE_LIMIT, table);
+  // A damaged case or an interruption has been raised: the file SAVE named stays as it was.
+  if (session.run.error_flag) return false;
+  if (loaded == LoadResult::TooMany) {
     // Sorting the first 32000 cases alone would lose the others without a word.
     raise_error(session, Error::OutOfMemory);
     return false;

@@ -224,6 +224,64 @@ TEST_F(RewriteSession, SortRefusesMoreThan32000CasesBeforeWriting) {
   EXPECT_EQ(read_back("OUT.PRX").cases.size(), 32000U);
 }
 
+// SORT and RANK read their cases through the session's checks, as every procedure does: a
+// damaged case stops them with error 10 and the file SAVE named stays as it was; a file cut at a
+// case (no end mark) is rewritten from the cases it holds, the warning among the command's lines.
+TEST_F(RewriteSession, SortAndRankCheckTheCasesTheyRead) {
+  // X = 20, 19, ..., 1 in a double file: 0x4B, the marker (8 bytes), the end of comments (74),
+  // the header (8) and the name (14), then case k's block of 10 bytes.
+  std::vector<std::vector<Cell>> rows;
+  for (int i = 20; i >= 1; --i) rows.push_back({static_cast<double>(i)});
+  const auto case_at = [](std::size_t k) { return 1 + 8 + 74 + 8 + 14 + (k - 1) * 10; };
+  const Lines damaged = {"", "", " ERROR: YOU ARE TRYING TO READ AN EMPTY FILE.",
+                         " THE DATA FILE IS DAMAGED AT CASE     4."};
+  const std::string no_end_mark = " THE DATA FILE HAS NO END MARK:    10 CASES WERE READ.";
+  std::vector<double> first_ten_sorted;
+  for (int i = 11; i <= 20; ++i) first_ten_sorted.push_back(i);
+  struct Case {
+    const char* what;
+    const char* command;
+    int byte;  // case 4's length byte becomes this; -1: the file is cut after case 10
+    Lines lines;
+    std::vector<double> kept;  // the values of OUT.PRX; empty: it stays as it was
+  } cases[] = {
+      {"SORT, a damaged case", "SORT X", 0x37, {}, {}},
+      {"RANK, a damaged case", "RANK X", 0x81, {}, {}},
+      {"SORT, no end mark",
+       "SORT X",
+       -1,
+       {" BEGIN SORT", no_end_mark, " SAVING SORTED FILE", " END SORT"},
+       first_ten_sorted},
+      {"RANK, no end mark",
+       "RANK X",
+       -1,
+       {" BEGIN RANK", no_end_mark, " END RANK"},
+       {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.lines.empty()) {
+      c.lines = {std::string(" BEGIN ") + (c.command[0] == 'S' ? "SORT" : "RANK")};
+      c.lines.insert(c.lines.end(), damaged.begin(), damaged.end());
+    }
+    data({"X"}, rows);
+    std::string bytes = runner_.folder().read("X.PRX");
+    if (c.byte < 0) {
+      bytes.resize(case_at(11));
+    } else {
+      bytes[case_at(4)] = static_cast<char>(c.byte);
+    }
+    runner_.folder().write("X.PRX", bytes);
+    runner_.folder().write("OUT.PRX", "old");
+    EXPECT_EQ(rewrite(c.command), c.lines);
+    if (c.kept.empty()) {
+      EXPECT_EQ(runner_.folder().read("OUT.PRX"), "old");
+    } else {
+      EXPECT_EQ(read_back("OUT.PRX").numbers(0), c.kept);
+    }
+  }
+}
+
 TEST_F(RewriteSession, RankReplacesValuesByRanksInInputOrder) {
   data({"X", "S$", "Y"}, {{7.0, std::string("A"), M},
                           {3.0, std::string("B"), M},
