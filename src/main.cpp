@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "data1x/command_loop.h"
 #include "data1x/interrupts.h"
@@ -26,8 +27,10 @@ constexpr const char* kUsage =
     "banner, no menu screen, no pauses; reports go to standard output and end with the\n"
     "listing of the job's commands (left out with --quiet). Each error message is also\n"
     "written to standard error with the line it refers to, and the job goes on with its\n"
-    "next line. Exit status: 0 when no error was raised, 1 when one was, 2 for a usage\n"
-    "error or a command file that cannot be read.\n"
+    "next line. SUBMIT in a job runs the named file and then goes on with the job's next\n"
+    "line; a file that is already running in that chain is refused. Exit status: 0 when\n"
+    "no error was raised, 1 when one was, 2 for a usage error or a command file that\n"
+    "cannot be read.\n"
     "\n"
     "The files KORVEL.DEF, KORVEL.MEN, KORVEL.HLP and KORVEL.TXT are looked\n"
     "up in the current folder, then in /PRAXON/, then among the installed files of the\n"
@@ -36,6 +39,14 @@ constexpr const char* kUsage =
 int usage_error(const char* what, const char* argument) {
   std::fprintf(stderr, "korvel: %s '%s'\n%s", what, argument, kUsage);
   return 2;
+}
+
+// A job's file is a regular file: a folder would read as an empty job, and a device or a pipe
+// is read through "-". A file that does not exist is reported when the job opens it.
+bool is_job_file(std::string_view name) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(std::filesystem::path(name), ec);
+  return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
 }
 
 }  // namespace
@@ -59,6 +70,8 @@ int main(int argc, char** argv) {
       return usage_error("unknown argument", argv[i]);
     } else if (job) {
       return usage_error("more than one command file:", argv[i]);
+    } else if (arg != "-" && !is_job_file(arg)) {
+      return usage_error("not a regular file:", argv[i]);
     } else {
       job = korvel::Job{arg == "-" ? "/dev/stdin" : std::filesystem::path(arg), false};
     }

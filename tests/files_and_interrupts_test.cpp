@@ -280,6 +280,61 @@ TEST_F(FileSession, ReportsReachTheDiskWhenEachCommandEnds) {
   EXPECT_EQ(seen.find("LATER"), std::string::npos);
 }
 
+// A report file cut short by an error says so: the error that ended the command stands in the
+// file after what the command wrote before it, and no report of the cases read before the
+// damage follows it.
+TEST_F(FileSession, AReportFileCutShortByAnErrorSaysSo) {
+  std::vector<std::vector<Cell>> rows;
+  for (int i = 1; i <= 100; ++i) {
+    rows.push_back({static_cast<double>(i % 7), static_cast<double>((i * 3) % 11),
+                    static_cast<double>((i * 5) % 13), static_cast<double>(1 + i % 2)});
+  }
+  write_data_file(path("D.PRX"), {"A", "B", "C", "G"}, rows);
+  std::string bytes = read("D.PRX");
+  bytes[case_offset(4, 50)] = '\x90';
+  runner_.folder().write("D.PRX", bytes);
+  const Lines damaged = {" ERROR: YOU ARE TRYING TO READ AN EMPTY FILE.",
+                         " THE DATA FILE IS DAMAGED AT CASE    50."};
+  struct Case {
+    std::vector<std::string> commands;  // after OUTPUT REP
+    Lines last_lines;                   // the file ends with these (blank lines left out)
+  } cases[] = {
+      {{"USE D", "TABLE G"}, damaged},
+      {{"USE D", "TABLE A * G"}, damaged},
+      {{"USE D", "HISTOGRAM A"}, damaged},
+      {{"USE D", "PLOT A * B"}, damaged},
+      {{"USE D", "BOXPLOT A"}, damaged},
+      {{"USE D", "BOXPLOT A * G"}, damaged},
+      {{"USE D", "STEM A"}, damaged},
+      {{"USE D", "PEARSON"}, damaged},
+      {{"USE D", "SIGN A B"}, damaged},
+      {{"USE D", "WILCOXON A B"}, damaged},
+      {{"USE D", "KS A B"}, damaged},
+      {{"USE D", "KS A / NORMAL"}, damaged},
+      {{"USE D", "TPLOT A"}, damaged},
+      {{"USE D", "FRIEDMAN A B C"}, damaged},
+      {{"USE D", "ST A"}, damaged},
+      {{"USE D", "TTEST A B"}, damaged},
+      // The messages of the graph and model tables, with their own headings.
+      {{"HISTOGRAM A"}, {" ***ERROR***", " YOU HAVE NOT GIVEN AN INPUT FILE WITH USE COMMAND."}},
+      {{"USE D", "ESTIMATE"}, {" ***ERROR***", " YOU HAVE NOT SPECIFIED A MODEL."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commands.back());
+    std::vector<std::string> commands = {"OUTPUT REP"};
+    commands.insert(commands.end(), c.commands.begin(), c.commands.end());
+    commands.push_back("OUTPUT *");
+    fs::remove(path("REP.DAT"));
+    session(commands);
+    Lines written = trimmed_lines_of(read("REP.DAT"));
+    std::erase(written, std::string());
+    ASSERT_GE(written.size(), c.last_lines.size());
+    EXPECT_EQ(
+        Lines(written.end() - static_cast<std::ptrdiff_t>(c.last_lines.size()), written.end()),
+        c.last_lines);
+  }
+}
+
 TEST_F(FileSession, AReportFileThatCannotBeWrittenRaisesErrorFour) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   const Lines lines = session({"USE X", "OUTPUT '/dev/full'", "y", "ST A", "ST A"});
@@ -369,8 +424,13 @@ TEST_F(FileSession, TerminationEndsTheRunCleanly) {
         session({"USE X", "OUTPUT RES", "NO 'FIRST'", "SAVE OLDC", "y", "ST A", "NO 'NEVER'"},
                 {{5, [signal] { std::raise(signal); }}});
     EXPECT_EQ(status_, 128 + signal);
-    // What was reported is on the disk; the command under way and the rest are not run.
-    EXPECT_EQ(read("RES.DAT"), "\n FIRST\n");
+    // What was reported is on the disk, with the message that stopped the command under way;
+    // that command and the rest are not run.
+    const Lines report = trimmed_lines_of(read("RES.DAT"));
+    ASSERT_GE(report.size(), 2u);
+    EXPECT_EQ(Lines(report.begin(), report.begin() + 2), Lines({"", " FIRST"}));
+    EXPECT_TRUE(has_lines(report, {" ERROR: INTERRUPTED.  THE COMMAND WAS STOPPED."}));
+    EXPECT_FALSE(has_lines(report, {" TOTAL OBSERVATIONS:    3"}));
     EXPECT_FALSE(has_lines(lines, {" NEVER"}));
     EXPECT_EQ(read("OLDC.PRX"), old_save);
     EXPECT_FALSE(temporary_left());

@@ -5,6 +5,7 @@ set -uo pipefail
 korvel=$1
 share=$2
 data=$3
+csv=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$share"/KORVEL.DEF "$share"/KORVEL.MEN "$share"/KORVEL.HLP "$data"/SURVEY.PRX "$work"/
@@ -58,6 +59,81 @@ grep -q "^korvel: LONG.CMD:2: error 1: .*THE LINE IS LONGER THAN 999 COLUMNS" er
 ! grep -q "MEAN" out || fail "a long line ran cut short"
 grep -q "^ AFTERWARDS" out || fail "the command after the long line did not run"
 
+# One error of each table in one job: the graph messages (no input file, too many cases for a
+# graph, a scale beyond the machine's precision) and the model messages (no model, a singular
+# matrix, no variation) raise as the general ones do. Each reaches standard error with its
+# line, the job goes on after each, and the status is 1. The graph that holds only part of its
+# file is still drawn after its message.
+{
+  echo "X,Y,Z,F"
+  for i in 1 2 3 4 5 6 7 8 9 10; do echo "$i,$(((i * 7) % 5)),$((2 * i)),5"; done
+} > flat.csv
+{ echo "X"; for i in $(seq 1 800); do echo "$((i % 37))"; done; } > wide.csv
+printf 'X\n1\n2\n3\n1e308\n-1e308\n' > huge.csv
+for name in flat wide huge; do
+  "$csv" import $name.csv "$(echo $name | tr a-z A-Z).PRX" > /dev/null 2>&1 ||
+    fail "korvel-csv could not write $name"
+done
+printf '%s\n' 'HISTOGRAM X' 'PLOT X * Y' 'USE FLAT' 'ESTIMATE' 'MODEL Y = CONSTANT + X + Z' \
+  'ESTIMATE' 'MODEL F = CONSTANT + X' 'ESTIMATE' 'USE WIDE' 'HISTOGRAM X' 'USE HUGE' \
+  'BOXPLOT X' 'NOTE AFTERWARDS' > KINDS.CMD
+LANG=C "$korvel" --quiet KINDS.CMD > out 2> err
+status=$?
+[ "$status" -eq 1 ] || fail "a job with graph and model errors ended with status $status"
+while IFS='|' read -r line text; do
+  grep -q "^korvel: KINDS.CMD:$line: error: $text" err ||
+    fail "line $line: no '$text' on standard error: $(cat err)"
+done <<'CASES'
+1|YOU HAVE NOT GIVEN AN INPUT FILE WITH USE COMMAND.
+2|YOU HAVE NOT GIVEN AN INPUT FILE WITH USE COMMAND.
+4|YOU HAVE NOT SPECIFIED A MODEL.
+6|A MATRIX IN YOUR SYSTEM IS SINGULAR.
+8|THERE IS NO VARIATION IN YOUR DEPENDENT VARIABLE(S).
+10|OUT OF MEMORY.  FOLLOWING GRAPH INCLUDES ONLY
+12|MACHINE PRECISION EXCEEDED.  RESCALE YOUR DATA.
+CASES
+[ "$(grep -c '^korvel: ' err)" -eq 7 ] || fail "standard error holds other messages: $(cat err)"
+grep -q "^ AFTERWARDS" out || fail "the job did not run to its end after graph and model errors"
+! grep -q "RETURNING CONTROL TO KEYBOARD" out || fail "a job was told control returns to a keyboard"
+sed -n '/FOLLOWING GRAPH INCLUDES ONLY/,$p' out | grep -q "^ *X *$" ||
+  fail "the histogram of the cases that fitted was not drawn after its message"
+
+# SUBMIT in a job runs the named file and then the rest of the job; an error in the submitted
+# file names that file and its line; a file submitted again while it runs (itself, or through a
+# cycle) is refused with error 45 and its chain goes on, so that the job ends.
+printf 'NOTE BEFORE\nSUBMIT INNER\nNOTE AFTER\nSUBMIT NOSUCH\nNOTE LAST\n' > OUTER.CMD
+printf 'NOTE INSIDE\nTTEST\nNOTE INSIDEAGAIN\n' > INNER.CMD
+printf 'SUBMIT B2\nNOTE A2DONE\n' > A2.CMD
+printf 'SUBMIT A2\nNOTE B2DONE\n' > B2.CMD
+printf 'NOTE SELF\nSUBMIT SELF\nNOTE SELFDONE\n' > SELF.CMD
+while IFS='|' read -r job notes errors; do
+  LANG=C timeout 20 "$korvel" --quiet "$job" > out 2> err
+  status=$?
+  [ "$status" -eq 1 ] || fail "$job ended with status $status"
+  [ "$(grep '^ [A-Z0-9]*$' out | tr -d ' ' | tr '\n' ' ')" = "$notes " ] ||
+    fail "$job ran its notes as $(grep '^ [A-Z0-9]*$' out | tr -d ' ' | tr '\n' ' ')"
+  IFS=';' read -ra wanted <<< "$errors"
+  for error in "${wanted[@]}"; do
+    grep -q "$error" err || fail "$job: no '$error' on standard error: $(cat err)"
+  done
+  [ "$(grep -c '^korvel: ' err)" -eq "${#wanted[@]}" ] || fail "$job: other errors: $(cat err)"
+done <<'CASES'
+OUTER.CMD|BEFORE INSIDE INSIDEAGAIN AFTER LAST|INNER.CMD:2: error 6: ;OUTER.CMD:4: error 10: 
+A2.CMD|B2DONE A2DONE|B2.CMD:1: error 45: THIS COMMAND FILE IS ALREADY RUNNING: A2.CMD.$
+SELF.CMD|SELF SELFDONE|SELF.CMD:2: error 45: THIS COMMAND FILE IS ALREADY RUNNING: SELF.CMD.$
+CASES
+
+# The listing at the end of a long job keeps its last 5000 lines and says how many it left out.
+for i in $(seq 1 5100); do echo "FO 3"; done > LONG.CMD
+echo "NOTE LAST" >> LONG.CMD
+LANG=C "$korvel" LONG.CMD > out 2> err
+status=$?
+[ "$status" -eq 0 ] || fail "a long job ended with status $status"
+grep -q "^ THE FIRST 102 INPUT STATEMENTS ARE NOT LISTED: ONLY THE LAST 5000 ARE KEPT.$" out ||
+  fail "the listing does not say what it left out: $(grep 'NOT LISTED' out)"
+[ "$(sed -n '/INPUT STATEMENTS FOR THIS JOB/,$p' out | grep -c '^ FO 3 *$')" -eq 4999 ] ||
+  fail "the listing holds $(grep -c '^ FO 3 *$' out) lines of the job"
+
 # SAVE over an existing file: written over without a question, from a file and from a pipe.
 for how in file pipe; do
   printf 'old' > OUT.PRX
@@ -80,7 +156,8 @@ status=$?
 grep -q "MEAN              43343.478" out || fail "korvel - did not run its commands"
 
 # Usage errors: status 2 and the usage on standard error.
-for args in "A.CMD B.CMD" "--quiet" "--bogus A.CMD" "MISSING.CMD"; do
+mkdir FOLDER.CMD
+for args in "A.CMD B.CMD" "--quiet" "--bogus A.CMD" "MISSING.CMD" "." "FOLDER.CMD" "/dev/null"; do
   # shellcheck disable=SC2086
   "$korvel" $args > out 2> err < /dev/null
   status=$?

@@ -15,6 +15,7 @@ namespace korvel {
 namespace {
 
 using testing::has_lines;
+using testing::Lines;
 using testing::SessionRunner;
 using testing::trimmed_lines_of;
 
@@ -305,6 +306,34 @@ TEST(StartUp, MissingCompanionFilesStopTheProgram) {
     const std::string screen = runner.run({"", "QU"});
     EXPECT_NE(screen.find(std::string(" ") + name + " FILE IS MISSING"), std::string::npos);
     EXPECT_EQ(screen.find("PROCESSING FINISHED"), std::string::npos);
+    EXPECT_EQ(runner.exit_status(), 1);
+  }
+}
+
+// A definition file emptied or cut short would give blank screens and make every data file
+// look empty: the program refuses it at start-up, naming the file and what is wrong.
+TEST(StartUp, ADamagedDefinitionFileStopsTheProgram) {
+  struct Case {
+    int whole_lines;          // lines of the shipped file kept whole
+    std::size_t extra_bytes;  // and this many bytes of the next line
+    const char* fault;
+  } cases[] = {
+      {0, 0, " KORVEL.DEF FILE IS DAMAGED: IT IS EMPTY."},
+      {2, 10, " KORVEL.DEF FILE IS DAMAGED: IT ENDS AT LINE 3 OF THE 15 IT NEEDS."},
+      {14, 0, " KORVEL.DEF FILE IS DAMAGED: IT ENDS AT LINE 14 OF THE 15 IT NEEDS."},
+      {14, 8, " KORVEL.DEF FILE IS DAMAGED: LINE 15 HOLDS FEWER CODES THAN ITS COUNT."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    SessionRunner runner;
+    const std::string whole = runner.folder().read("KORVEL.DEF");
+    std::size_t keep = 0;
+    for (int line = 1; line <= c.whole_lines; ++line) keep = whole.find('\n', keep) + 1;
+    runner.folder().write("KORVEL.DEF", whole.substr(0, keep + c.extra_bytes));
+    const Lines lines = trimmed_lines_of(runner.run({"", "QU"}));
+    EXPECT_TRUE(
+        has_lines(lines, {c.fault, " " + (runner.folder().path() / "KORVEL.DEF").string()}));
+    EXPECT_TRUE(testing::lines_with(lines, "PROCESSING FINISHED").empty());
     EXPECT_EQ(runner.exit_status(), 1);
   }
 }

@@ -219,6 +219,8 @@ void correlation_matrix(Session& session) {
   if (!rewind_input_data(session, header)) return;
   Sums sums(static_cast<std::size_t>(nv));
   accumulate(session, header, request, sums);
+  // A read that ended in an error reports nothing of the cases before it.
+  if (session.run.error_flag) return;
   if (no_data(request, sums)) {
     raise_error(session, Error::NoDataLeft);
     return;

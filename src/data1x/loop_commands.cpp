@@ -2,6 +2,10 @@
 #include "data1x/loop_commands.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
 
 #include "data1x/command_loop.h"
 #include "data1x/file_naming.h"
@@ -10,6 +14,7 @@
 #include "data1x/report_output.h"
 #include "data1x/sentence_reader.h"
 #include "data1x/session.h"
+#include "data1x/terminal.h"
 #include "data2x/startup_tables.h"
 #include "data3x/screen_control.h"
 
@@ -28,9 +33,48 @@ bool begins_with(const std::string& word, char first, char second) {
   return word.size() >= 2 && word[0] == first && word[1] == second;
 }
 
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
+// In a job a submitted file runs as a part of the job: the file that submitted it waits and
+// goes on with its next line when the submitted file ends. A file already running in this chain
+// is refused, for it would submit itself again without end.
+void submit_in_job(Session& session) {
+  auto& waiting = session.waiting_command_files;
+  waiting.push_back(std::make_unique<TextReader>());
+  waiting.back()->swap(session.command_file.reader);
+  open_named_file(session, session.run.command_source, Channel::CommandFile, FileMode::Read,
+                  FileKind::CommandFile);
+  TextReader& opened = session.command_file.reader;
+  std::string running;
+  if (opened.is_open() && std::any_of(waiting.begin(), waiting.end(), [&](const auto& file) {
+        return same_file(file->path(), opened.path());
+      })) {
+    running = opened.path().filename().string();
+    opened.close();
+  }
+  if (!opened.is_open()) {
+    opened.swap(*waiting.back());
+    waiting.pop_back();
+  }
+  session.run.command_source = Channel::CommandFile;
+  session.run.submit_mode = true;
+  if (!running.empty()) {
+    // The name in the program's code page, as typed names are held.
+    running = session.characters.to_internal(session.utf8_text ? utf8_to_cp437(running) : running);
+    raise_error(session, Error::CommandFileRunning, running);
+  }
+}
+
 }  // namespace
 
 void submit_command_file(Session& session) {
+  if (session.run.job_run && session.command_file.reader.is_open()) {
+    submit_in_job(session);
+    return;
+  }
   open_named_file(session, session.run.command_source, Channel::CommandFile, FileMode::Read,
                   FileKind::CommandFile);
   session.run.submit_mode = true;

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data1x/session.h"
 #include "data3x/screen_control.h"
@@ -82,6 +84,8 @@ std::string_view message_template(Error number) {
       return " (' NO DATA LEFT IN FILE AFTER DELETION OF MISSING VALUES.')";
     case Error::Interrupted:
       return " (' INTERRUPTED.  THE COMMAND WAS STOPPED.')";
+    case Error::CommandFileRunning:
+      return " (' THIS COMMAND FILE IS ALREADY RUNNING: ',A)";
     default:
       return {};
   }
@@ -92,8 +96,9 @@ constexpr std::string_view kAbandonNote =
     "' RETURNING CONTROL TO KEYBOARD.')";
 
 // The message of `number` with its items: the input line up to the scanning position for
-// error 1, the case number for error 12. Returns the text shown.
-std::string print_message(Session& session, Error number, int argument) {
+// error 1, the case number for error 12, the file's name for the messages that name one.
+std::string format_message(const Session& session, Error number, int argument,
+                           std::string_view name) {
   const std::string_view tmpl = message_template(number);
   if (tmpl.empty()) return {};
   TemplateItems items;
@@ -105,6 +110,8 @@ std::string print_message(Session& session, Error number, int argument) {
     items.chars(std::string_view(session.sentence.line.data() + 1, static_cast<std::size_t>(last)));
   } else if (number == Error::TransformationIllegalValue) {
     items.integer(argument);
+  } else if (number == Error::CommandFileRunning) {
+    items.text(std::string(name) + ".");
   }
   std::string text = format_record(tmpl, items.items());
   // A line longer than the input line is refused whole; the argument is the input line's width.
@@ -117,19 +124,26 @@ std::string print_message(Session& session, Error number, int argument) {
     text += format_record(" (' THE DATA FILE IS DAMAGED AT CASE',I6,'.')",
                           TemplateItems().integer(argument).items());
   }
-  console_write(session, text);
   return text;
+}
+
+// The command file whose line is being carried out. While a job's SUBMIT opens the next file,
+// the file that submitted it waits aside and the line belongs to it.
+const TextReader& current_command_file(const Session& session) {
+  const std::vector<std::unique_ptr<TextReader>>& waiting = session.waiting_command_files;
+  if (!session.command_file.reader.is_open() && !waiting.empty()) return *waiting.back();
+  return session.command_file.reader;
 }
 
 // A job's message also goes to standard error, named by the job file's line it refers to and
 // followed by that line, so that a log of errors needs no screen output to be read.
-void copy_to_error_stream(const Session& session, Error number, std::string_view text) {
-  const TextReader& job = session.command_file.reader;
+void copy_to_error_stream(const Session& session, std::string_view name, std::string_view text) {
+  const TextReader& job = current_command_file(session);
   std::string where = "korvel";
   if (job.is_open()) {
     where += ": " + job.path().string() + ":" + std::to_string(job.line_number());
   }
-  std::fprintf(stderr, "%s: error %d:", where.c_str(), static_cast<int>(number));
+  std::fprintf(stderr, "%s: %.*s:", where.c_str(), static_cast<int>(name.size()), name.data());
   std::size_t from = 0;
   while (from < text.size()) {
     std::size_t end = text.find('\n', from);
@@ -146,6 +160,21 @@ void copy_to_error_stream(const Session& session, Error number, std::string_view
   std::fprintf(stderr, "\n  %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
+// A report file cut short by an error says so: the heading and the message are written there
+// too, after what the command had written before the error.
+void copy_to_report_file(Session& session, const RaisedMessage& message) {
+  const Channel destination = session.run.report_destination;
+  if (session.sentence.editor_active ||
+      (destination != Channel::OutputFile && destination != Channel::Printer)) {
+    return;
+  }
+  const TextWriter& writer =
+      destination == Channel::OutputFile ? session.output_file.writer : session.printer.writer;
+  if (!writer.is_open()) return;
+  report_template(session, message.heading);
+  report_write(session, message.text);
+}
+
 // True while the menu screen is shown: menu mode, the editor not active, the screen not cleared
 // for a report.
 bool on_menu_screen(const Session& session) {
@@ -154,21 +183,14 @@ bool on_menu_screen(const Session& session) {
 
 }  // namespace
 
-void raise_error(Session& session, Error number, int argument) {
-  if (number == Error::UninitializedVariable) {
-    print_message(session, number, argument);
-    return;
-  }
+void raise_message(Session& session, const RaisedMessage& message) {
   session.run.error_flag = true;
   session.run.error_raised = true;
-  if (on_menu_screen(session)) {
-    // The message goes to the message area, blanked first, where the next prompt leaves it.
-    clear_output_rows(session);
-  }
-  console_template(session, session.sentence.editor_active ? " (' ERROR:'\\)" : " (//' ERROR:'\\)");
-  const std::string text = print_message(session, number, argument);
-  if (session.run.job_run) copy_to_error_stream(session, number, text);
-  if (number == Error::TransformationIllegalValue) return;
+  console_template(session, message.heading);
+  console_write(session, message.text);
+  copy_to_report_file(session, message);
+  if (session.run.job_run) copy_to_error_stream(session, message.name, message.text);
+  if (!message.discard_line) return;
   // The whole rest of the line is discarded, up to its last column: nothing after an error on a
   // line is read as a command.
   session.sentence.position = LINE_COLUMNS;
@@ -178,6 +200,35 @@ void raise_error(Session& session, Error number, int argument) {
   session.run.command_source = Channel::Keyboard;
   console_template(session, kAbandonNote);
   session.run.demo_mode = false;
+}
+
+namespace {
+
+void raise_numbered(Session& session, Error number, int argument, std::string_view name) {
+  if (number == Error::UninitializedVariable) {
+    console_write(session, format_message(session, number, argument, name));
+    return;
+  }
+  if (on_menu_screen(session)) {
+    // The message goes to the message area, blanked first, where the next prompt leaves it.
+    clear_output_rows(session);
+  }
+  RaisedMessage message;
+  message.heading = session.sentence.editor_active ? " (' ERROR:'\\)" : " (//' ERROR:'\\)";
+  message.text = format_message(session, number, argument, name);
+  message.name = "error " + std::to_string(static_cast<int>(number));
+  message.discard_line = number != Error::TransformationIllegalValue;
+  raise_message(session, message);
+}
+
+}  // namespace
+
+void raise_error(Session& session, Error number, int argument) {
+  raise_numbered(session, number, argument, {});
+}
+
+void raise_error(Session& session, Error number, std::string_view name) {
+  raise_numbered(session, number, 0, name);
 }
 
 }  // namespace korvel

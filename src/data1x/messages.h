@@ -4,10 +4,17 @@
 // error_flag, discards the rest of the input line and, when commands come from a command file,
 // abandons the file and returns control to the keyboard. Callers test error_flag and return.
 //
-// Exports: Error, raise_error.
+// raise_message is that recovery for every message table of the program (the graph and model
+// messages have tables and headings of their own): a job's copy on standard error, the copy in
+// a report file, the exit status, the discarded line and the abandoned command file are the
+// same whichever table the message comes from.
+//
+// Exports: Error, raise_error, RaisedMessage, raise_message.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace korvel {
 
@@ -43,12 +50,29 @@ enum class Error : std::int16_t {
   CommandsBelowWindow = 41,
   WritingFileBeingRead = 42,
   NoDataLeft = 43,
-  Interrupted = 44,  // Ctrl-C, SIGTERM or SIGHUP stopped the work under way
+  Interrupted = 44,         // Ctrl-C, SIGTERM or SIGHUP stopped the work under way
+  CommandFileRunning = 45,  // a job's SUBMIT names a file of the chain that submitted it
 };
 
 // Prints the message of `number` and recovers. The argument is the case number of error 12 and
 // of a damaged record (error 10), and for error 1 the width of an input line that a line read
 // was longer than.
 void raise_error(Session& session, Error number, int argument = 0);
+// Prints the message of `number` that names a file (`name`, as shown to the user) and recovers.
+void raise_error(Session& session, Error number, std::string_view name);
+
+// A message of any table, formatted, with what raise_message needs to report it.
+struct RaisedMessage {
+  std::string_view heading;  // the template of the heading printed before the message
+  std::string text;          // the message as formatted (records ending in line ends)
+  std::string name;          // how the copy on standard error names it: "error 10", "error"
+  bool discard_line = true;  // false for a message that lets the command go on with its line
+};
+
+// Prints the heading and the message on the screen, and in the report file when reports go to
+// one; sets error_flag and error_raised; in a job copies it to standard error with the file,
+// the line number and the line; discards the rest of the input line; and, when commands come
+// from a command file outside a job, abandons the file and returns control to the keyboard.
+void raise_message(Session& session, const RaisedMessage& message);
 
 }  // namespace korvel

@@ -1,6 +1,8 @@
 // Notes and the end-of-job listing.
 #include "data1x/report_output.h"
 
+#include <string>
+
 #include "data1x/sentence_reader.h"
 #include "data1x/session.h"
 
@@ -16,6 +18,14 @@ void print_note(Session& session) {
 void finish_run(Session& session) {
   report_template(session, " (//27H KORVEL PROCESSING FINISHED)");
   report_template(session, " (/' INPUT STATEMENTS FOR THIS JOB:'//)");
+  if (session.echo_log_left_out > 0) {
+    report_template(
+        session,
+        " (' THE FIRST ',A,' INPUT STATEMENTS ARE NOT LISTED: ONLY THE LAST ',A,' ARE KEPT.'/)",
+        TemplateItems()
+            .text(std::to_string(session.echo_log_left_out))
+            .text(std::to_string(ECHO_LOG_RECORDS)));
+  }
   for (const std::string& record : session.echo_log) {
     // A record is listed whole when its 80th column is used, otherwise without it.
     const std::size_t shown = record.size() == 80 && record[79] != ' ' ? 80 : 79;

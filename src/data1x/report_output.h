@@ -11,7 +11,8 @@ struct Session;
 // several words must be quoted).
 void print_note(Session& session);
 
-// The end-of-job message and the listing of every command line of the run (the echo log).
+// The end-of-job message and the listing of the command lines of the run (the echo log), with
+// the number of earlier lines the log no longer keeps.
 void finish_run(Session& session);
 
 }  // namespace korvel

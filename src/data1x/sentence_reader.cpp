@@ -211,6 +211,13 @@ std::int16_t read_integer(Session& session, bool report, std::string_view word) 
 
 namespace {
 
+// The file that submitted the command file just ended takes its place again, at its next line.
+void resume_waiting_command_file(Session& session) {
+  auto& waiting = session.waiting_command_files;
+  session.command_file.reader.swap(*waiting.back());
+  waiting.pop_back();
+}
+
 // One line from the command source into the input line; `fits` is false for a line longer than
 // the input line holds.
 InputResult read_one_line(Session& session, bool& fits) {
@@ -252,6 +259,12 @@ InputResult read_one_line(Session& session, bool& fits) {
     return InputResult::Line;
   }
   session.command_file.reader.close();
+  // In a job a submitted file returns, at its end, to the file that submitted it, which goes
+  // on with its next line.
+  if (run.job_run && !session.waiting_command_files.empty()) {
+    resume_waiting_command_file(session);
+    return InputResult::CommandFileEnded;
+  }
   run.command_source = Channel::Keyboard;
   s.position = LINE_COLUMNS;
   if (run.job_run) {
@@ -281,7 +294,13 @@ InputResult read_input_line(Session& session) {
 bool fetch_new_line(Session& session, bool log) {
   SentenceState& s = session.sentence;
   if (log && !s.editor_active) {
+    // The log keeps the latest records only: a long run (or command files that submit each
+    // other without end) does not fill the memory with it.
     session.echo_log.emplace_back(s.line.data() + 1, static_cast<std::size_t>(ROW_COLUMNS));
+    if (session.echo_log.size() > ECHO_LOG_RECORDS) {
+      session.echo_log.pop_front();
+      ++session.echo_log_left_out;
+    }
   }
   InputResult result = InputResult::CommandFileEnded;
   while (result == InputResult::CommandFileEnded) result = read_input_line(session);

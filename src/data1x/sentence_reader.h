@@ -20,7 +20,8 @@ struct Session;
 
 enum class InputResult {
   Line,              // a line was read into the input line
-  CommandFileEnded,  // the command file ended; input is back at the keyboard
+  CommandFileEnded,  // the command file ended; input is back at the keyboard, or in a job at
+                     // the file that submitted it
   KeyboardEnded,     // the keyboard has no more input, for good
 };
 

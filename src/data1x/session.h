@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@ namespace korvel {
 
 inline constexpr int LINE_COLUMNS = 999;  // columns of the input line
 inline constexpr int ROW_COLUMNS = 80;    // a line of the screen, and a record of the echo log
+inline constexpr std::size_t ECHO_LOG_RECORDS = 5000;  // the echo log keeps this many, the latest
 
 // The input line and the word reader's results.
 struct SentenceState {
@@ -87,6 +89,8 @@ struct Session {
   MenuEntries menu;
 
   TextChannel command_file;
+  // A job's command files that wait, innermost last, while a file they submitted runs.
+  std::vector<std::unique_ptr<TextReader>> waiting_command_files;
   TextChannel output_file;
   TextChannel printer;
   TextChannel text_copy;  // scratch 2 as the text file of the text copy
@@ -109,7 +113,8 @@ struct Session {
   bool utf8_text = false;             // the locale is UTF-8: text files show code page 437 as UTF-8
   bool console_at_line_start = true;  // the last text written to the screen ended its line
 
-  std::vector<std::string> echo_log;  // records of 80 characters
+  std::deque<std::string> echo_log;   // records of 80 characters, the latest ECHO_LOG_RECORDS
+  std::size_t echo_log_left_out = 0;  // earlier records no longer kept
   bool quit = false;                  // the command loop ends after this command
 
   std::filesystem::path resolve(const std::filesystem::path& name) const;

@@ -55,6 +55,12 @@ class TextReader {
   const std::filesystem::path& path() const { return path_; }
   // The number (from 1) of the line read last; 0 before the first.
   std::size_t line_number() const { return line_number_; }
+  // Exchanges the files of two readers, each with its path and its place in the file.
+  void swap(TextReader& other) noexcept {
+    std::swap(file_, other.file_);
+    std::swap(path_, other.path_);
+    std::swap(line_number_, other.line_number_);
+  }
 
  private:
   std::FILE* file_ = nullptr;

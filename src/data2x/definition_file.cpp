@@ -2,12 +2,17 @@
 #include "data2x/definition_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "data1x/file_naming.h"
 #include "data1x/sentence_reader.h"
 #include "data1x/session.h"
+#include "data1x/terminal.h"
 #include "data1x/text_file.h"
 #include "data2x/menu_file.h"
 #include "data3x/screen_control.h"
@@ -22,6 +27,68 @@ bool open_definition(Session& session, TextReader& file) {
   const auto path = find_companion_file(session, kFileName);
   if (path && file.open(*path)) return true;
   console_template(session, " (' KORVEL.DEF FILE IS MISSING')");
+  return false;
+}
+
+// The lines every definition file holds before its free text.
+constexpr std::size_t kFixedLines = 15;
+
+// The first field of four columns of a line, a count; a blank field reads 0.
+int leading_count(const std::string& line) {
+  std::optional<std::string> once = line;
+  const auto values = read_record(
+      " (I4)",
+      [&once]() mutable {
+        std::optional<std::string> taken;
+        taken.swap(once);
+        return taken;
+      },
+      1);
+  if (!values || values->empty()) return 0;
+  const auto* value = std::get_if<std::int32_t>(&values->front());
+  return value != nullptr ? *value : 0;
+}
+
+// What is wrong with the fixed lines of the definition file, or nothing. A file emptied or cut
+// short (by an interrupted copy, say) would otherwise give blank screens and every data file
+// would seem empty.
+std::string definition_fault(const std::filesystem::path& path) {
+  TextReader file;
+  if (!file.open(path)) return "IT CANNOT BE READ.";
+  std::vector<std::string> lines;
+  while (lines.size() < kFixedLines) {
+    std::optional<std::string> line = file.read_line();
+    if (!line) break;
+    lines.push_back(std::move(*line));
+  }
+  if (lines.empty()) return "IT IS EMPTY.";
+  if (lines.size() < kFixedLines) {
+    return "IT ENDS AT LINE " + std::to_string(lines.size()) + " OF THE " +
+           std::to_string(kFixedLines) + " IT NEEDS.";
+  }
+  // A line of codes holds its count and then that many fields of four columns.
+  constexpr std::pair<int, int> kCodeLines[] = {{5, 32},  {6, 32},  {10, 25}, {11, 25},
+                                                {12, 25}, {13, 25}, {14, 25}, {15, 25}};
+  for (const auto& [number, fields] : kCodeLines) {
+    const std::string& line = lines[static_cast<std::size_t>(number - 1)];
+    const int count = std::clamp(leading_count(line), 0, fields - 1);
+    if (line.size() < static_cast<std::size_t>(4 * (count + 1))) {
+      return "LINE " + std::to_string(number) + " HOLDS FEWER CODES THAN ITS COUNT.";
+    }
+  }
+  return {};
+}
+
+// Opens the definition file after checking its fixed lines; writes the message when it is
+// missing or damaged.
+bool open_checked_definition(Session& session, TextReader& file) {
+  const auto path = find_companion_file(session, kFileName);
+  if (!path) return open_definition(session, file);
+  const std::string fault = definition_fault(*path);
+  if (fault.empty()) return open_definition(session, file);
+  const std::string shown = session.utf8_text ? utf8_to_cp437(path->string()) : path->string();
+  console_template(session, " (' KORVEL.DEF FILE IS DAMAGED: ',A/1X,A)",
+                   TemplateItems().text(fault).text(shown));
   return false;
 }
 
@@ -132,7 +199,7 @@ std::string CharacterTable::to_internal(std::string_view text) const {
 
 bool read_definition_file(Session& session) {
   TextReader file;
-  if (!open_definition(session, file)) return false;
+  if (!open_checked_definition(session, file)) return false;
   next_line(file);  // title
   const std::string low = next_line(file);
   const std::string high = next_line(file);

@@ -64,8 +64,9 @@ struct TerminalDefinition {
 };
 
 // Reads the table and the drawing sets, then the terminal definition and the menu file, and
-// shows the banner. False when the definition or the menu file is missing (the message has been
-// written; the program must stop).
+// shows the banner. False when the definition or the menu file is missing, or the definition
+// file lacks some of its 15 fixed lines or codes (the message has been written, naming the file
+// and what is wrong; the program must stop).
 [[nodiscard]] bool read_definition_file(Session& session);
 
 // Reads lines 8-15 into the session's TerminalDefinition. False when the file is missing.

@@ -13,6 +13,7 @@ void startup_tables(Session& session) {
   session.run = RunState();
   session.sentence = SentenceState();
   session.echo_log.clear();
+  session.echo_log_left_out = 0;
   session.quit = false;
 }
 

@@ -278,7 +278,7 @@ void plot_variable(Session& session, GraphInput& input, const BoxRequest& reques
   load.category_capacity = CATEGORY_CAPACITY;
   GraphCases cases;
   do {
-    load_graph_cases(session, input, load, cases);
+    if (!load_graph_cases(session, input, load, cases)) return;
     plot_batch(session, request, cases, input, variable, load.capacity);
     print_infinite_cases(session, cases);
   } while (cases.stopped_on_categories);

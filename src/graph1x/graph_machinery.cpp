@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "data1x/messages.h"
 #include "data1x/number_format.h"
 #include "data1x/sentence_reader.h"
 #include "data1x/session.h"
@@ -21,10 +22,6 @@
 
 namespace korvel {
 namespace {
-
-constexpr std::string_view kAbandonNote =
-    " (' SOMETHING IS WRONG IN YOUR FILE. ',                             "
-    "' RETURNING CONTROL TO KEYBOARD.')";
 
 std::string_view graph_message_template(GraphMessage number) {
   switch (number) {
@@ -124,17 +121,13 @@ void prepare_cases(const GraphRequest& request, GraphCases& cases) {
 }  // namespace
 
 void graph_message(Session& session, GraphMessage number, int count) {
-  session.run.error_flag = true;
-  console_template(session, " (//12H ***ERROR***)");
   TemplateItems items;
   if (number == GraphMessage::OutOfMemory) items.integer(count);
-  console_template(session, graph_message_template(number), items);
-  session.sentence.position = std::max(session.sentence.position, ROW_COLUMNS);
-  if (session.run.command_source == Channel::Keyboard) return;
-  session.command_file.reader.close();
-  session.run.command_source = Channel::Keyboard;
-  console_template(session, kAbandonNote);
-  session.run.demo_mode = false;
+  RaisedMessage message;
+  message.heading = " (//12H ***ERROR***)";
+  message.text = format_record(graph_message_template(number), items.items());
+  message.name = "error";
+  raise_message(session, message);
 }
 
 NiceScale nice_scale(double low, double high, int k) {
@@ -165,15 +158,15 @@ bool begin_graph_input(Session& session, GraphInput& input) {
   return true;
 }
 
-void load_graph_cases(Session& session, GraphInput& input, const GraphRequest& request,
+bool load_graph_cases(Session& session, GraphInput& input, const GraphRequest& request,
                       GraphCases& cases) {
   prepare_cases(request, cases);
-  if (input.end_met) return;
+  if (input.end_met) return true;
   const auto category_capacity = static_cast<std::size_t>(request.category_capacity);
   for (;;) {
     if (!read_case(session.input_data.reader, input.header, input.values)) {
       input.end_met = true;
-      return;
+      return !session.input_data.reader.stopped();
     }
     const int rows = rows_of_case(session, input.values);
     for (int r = 0; r < rows && cases.count < request.capacity; ++r) {
@@ -184,10 +177,10 @@ void load_graph_cases(Session& session, GraphInput& input, const GraphRequest& r
       }
       ++cases.count;
     }
-    if (cases.count >= request.capacity) return;
+    if (cases.count >= request.capacity) return true;
     if (cases.categories.size() >= category_capacity) {
       cases.stopped_on_categories = true;
-      return;
+      return true;
     }
   }
 }
@@ -200,6 +193,7 @@ void for_each_graph_variable(Session& session, GraphInput& input, const Variable
   }
   bool first = true;
   for (const int v : variables) {
+    if (session.input_data.reader.stopped()) return;
     if (input.header.is_string(v - 1)) continue;
     if (!first && !rewind_input_data(session, input.header)) return;
     input.end_met = false;

@@ -30,9 +30,10 @@ enum class GraphMessage : std::int16_t {
   PrecisionExceeded = 14,  // a whole number of columns or units beyond 32000
 };
 
-// Prints " ***ERROR***" and the message on the screen (count is the number of cases loaded,
-// shown by message 6), sets error_flag, discards the rest of the input line and, when commands
-// come from a command file, abandons it and returns control to the keyboard.
+// Prints " ***ERROR***" and the message (count is the number of cases loaded, shown by message
+// 6) and recovers as every error does (raise_message): error_flag set, the rest of the input
+// line discarded, a command file abandoned outside a job, a job's copy on standard error and
+// its exit status 1. After message 6 the caller still draws its graph.
 void graph_message(Session& session, GraphMessage number, int count = 0);
 
 // An axis step of 1, 2 or 5 times a power of ten, and the multiple of it where the axis starts.
@@ -85,13 +86,16 @@ struct GraphCases {
 [[nodiscard]] bool begin_graph_input(Session& session, GraphInput& input);
 
 // Reads cases from where the last load stopped until the file ends, the capacity is filled or
-// the category capacity is reached, and returns the rows in cases.
-void load_graph_cases(Session& session, GraphInput& input, const GraphRequest& request,
-                      GraphCases& cases);
+// the category capacity is reached, and returns the rows in cases. False when the reading ended
+// in an error (a damaged record, Ctrl-C), which has been raised: no graph is drawn of the cases
+// before it.
+[[nodiscard]] bool load_graph_cases(Session& session, GraphInput& input,
+                                    const GraphRequest& request, GraphCases& cases);
 
 // Calls draw with each numeric variable of the list in turn (every numeric variable of the
 // file when the list is empty), the input data file read again from its first case before
-// every variable but the first. Stops when the file cannot be read again (error 10).
+// every variable but the first. Stops when the file cannot be read again (error 10) and after
+// a reading that ended in an error.
 void for_each_graph_variable(Session& session, GraphInput& input, const VariableList& list,
                              const std::function<void(int)>& draw);
 

@@ -258,7 +258,7 @@ void histogram_of(Session& session, GraphInput& input, const HistogramRequest& r
   load.x_variable = variable;
   load.capacity = GRAPH_WORK_REALS - session.run.variable_count;
   GraphCases cases;
-  load_graph_cases(session, input, load, cases);
+  if (!load_graph_cases(session, input, load, cases)) return;
   const int n = cases.count;
   if (n == 0) {
     report_template(session, " (' NOT ENOUGH CASES FOR GRAPH')");

@@ -372,7 +372,7 @@ void plot_cases(Session& session, GraphInput& input, PlotRequest& request) {
   load.capacity =
       plot_capacity(session.run.variable_count, request.y.count(), request.has_sources());
   GraphCases cases;
-  load_graph_cases(session, input, load, cases);
+  if (!load_graph_cases(session, input, load, cases)) return;
   if (cases.count <= 0) {
     report_template(session, " (' NO CASES TO PLOT')");
     print_infinite_cases(session, cases);

@@ -249,7 +249,7 @@ void stem_of(Session& session, GraphInput& input, int variable, int lines) {
   load.x_variable = variable;
   load.capacity = std::min(GRAPH_WORK_REALS - session.run.variable_count, STEM_CAPACITY);
   GraphCases cases;
-  load_graph_cases(session, input, load, cases);
+  if (!load_graph_cases(session, input, load, cases)) return;
   if (cases.count == 0) {
     report_template(session, " (' NOT ENOUGH CASES FOR GRAPH')");
     print_infinite_cases(session, cases);

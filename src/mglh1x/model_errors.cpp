@@ -1,9 +1,9 @@
 // The model family's message table and its error routine.
 #include "mglh1x/model_errors.h"
 
-#include <algorithm>
 #include <string_view>
 
+#include "data1x/messages.h"
 #include "data1x/session.h"
 
 namespace korvel {
@@ -50,27 +50,18 @@ std::string_view model_message(ModelError number) {
   return {};
 }
 
-constexpr std::string_view kAbandonNote =
-    " (' SOMETHING IS WRONG IN YOUR FILE. ',                             "
-    "' RETURNING CONTROL TO KEYBOARD.')";
-
 }  // namespace
 
 void raise_model_error(Session& session, ModelError number, std::int32_t argument) {
-  session.run.error_flag = true;
-  console_template(session, " (/12H ***ERROR***)");
   TemplateItems items;
   if (number == ModelError::IllegalLevel || number == ModelError::TooManyFactors) {
     items.integer(argument);
   }
-  console_template(session, model_message(number), items);
-  // The rest of the line is discarded, moving forward only, as for the general messages.
-  session.sentence.position = std::max(session.sentence.position, ROW_COLUMNS);
-  if (session.run.command_source == Channel::Keyboard) return;
-  session.command_file.reader.close();
-  session.run.command_source = Channel::Keyboard;
-  console_template(session, kAbandonNote);
-  session.run.demo_mode = false;
+  RaisedMessage message;
+  message.heading = " (/12H ***ERROR***)";
+  message.text = format_record(model_message(number), items.items());
+  message.name = "error";
+  raise_message(session, message);
 }
 
 }  // namespace korvel

@@ -1,9 +1,9 @@
 // The messages of the model family and their recovery.
 //
 // raise_model_error prints the heading " ***ERROR***" after an empty line and then the message
-// of its number on the screen, sets error_flag, discards the rest of the input line and, when
-// commands come from a command file, abandons the file and returns control to the keyboard,
-// as raise_error does for the general messages.
+// of its number, and recovers through raise_message as the general messages do: error_flag set,
+// the rest of the input line discarded, a command file abandoned outside a job, a job's copy on
+// standard error and its exit status 1.
 //
 // Exports: ModelError, raise_model_error.
 #pragma once

@@ -33,7 +33,7 @@ bool is_missing_single(float x) {
   return is_missing(static_cast<double>(x));
 }
 
-void load_test_cases(Session& session, const TestFrame& frame, bool drop_incomplete,
+bool load_test_cases(Session& session, const TestFrame& frame, bool drop_incomplete,
                      CaseMatrix& matrix) {
   const std::vector<std::int16_t>& numbers = frame.variables.numbers;
   matrix.columns = numbers.size();
@@ -55,6 +55,7 @@ void load_test_cases(Session& session, const TestFrame& frame, bool drop_incompl
     matrix.weights.push_back(w);
     matrix.n += w;
   }
+  return !session.run.error_flag;
 }
 
 }  // namespace korvel

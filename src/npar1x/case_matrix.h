@@ -33,8 +33,9 @@ bool is_missing_single(float x);
 
 // Reads every case of the input data file (rewound by the frame) into matrix. A case whose
 // weight gives no repetition is skipped; with drop_incomplete, so is a case with a missing
-// value in any listed variable.
-void load_test_cases(Session& session, const TestFrame& frame, bool drop_incomplete,
-                     CaseMatrix& matrix);
+// value in any listed variable. False when the reading ended in an error (a damaged record,
+// Ctrl-C), which has been raised: nothing of the cases read before it is to be reported.
+[[nodiscard]] bool load_test_cases(Session& session, const TestFrame& frame, bool drop_incomplete,
+                                   CaseMatrix& matrix);
 
 }  // namespace korvel

@@ -63,7 +63,7 @@ void friedman_test_command(Session& session) {
   TestFrame frame;
   if (!open_test_frame(session, NparTest::Friedman, frame)) return;
   CaseMatrix cases;
-  load_test_cases(session, frame, true, cases);
+  if (!load_test_cases(session, frame, true, cases)) return;
   const std::size_t columns = cases.columns;
   if (cases.n < 2 || columns < 2) {
     report_template(session, " (' INSUFFICIENT DATA TO COMPUTE TEST')");

@@ -289,7 +289,7 @@ void ks_test_command(Session& session) {
   const auto read = [&options](Session& s) { return read_options(s, options); };
   if (!open_test_frame(session, NparTest::KolmogorovSmirnov, frame, read)) return;
   CaseMatrix cases;
-  load_test_cases(session, frame, false, cases);
+  if (!load_test_cases(session, frame, false, cases)) return;
   if (cases.n < 2 || cases.columns < 1) {
     report_template(session, " (' INSUFFICIENT DATA TO COMPUTE TEST')");
     return;

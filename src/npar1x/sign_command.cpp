@@ -69,6 +69,8 @@ void sign_test_command(Session& session) {
     const int w = replication_count(session, values);
     if (w >= 1) count_case(frame, values, w, counts);
   }
+  // A read that ended in an error reports nothing of the cases before it.
+  if (session.run.error_flag) return;
   PairValues probabilities(v);
   for (std::size_t i = 0; i < v; ++i) {
     for (std::size_t j = 0; j <= i; ++j) {

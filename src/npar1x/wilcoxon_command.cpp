@@ -80,7 +80,7 @@ void wilcoxon_test_command(Session& session) {
   TestFrame frame;
   if (!open_test_frame(session, NparTest::Wilcoxon, frame)) return;
   CaseMatrix cases;
-  load_test_cases(session, frame, false, cases);
+  if (!load_test_cases(session, frame, false, cases)) return;
   const std::size_t v = cases.columns;
   if (cases.n < 2 || v < 2) {
     report_template(session, " (' INSUFFICIENT DATA TO COMPUTE TEST')");

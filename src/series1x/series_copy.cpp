@@ -38,7 +38,9 @@ int first_numeric_variable(const DataFileHeader& header) {
 }
 
 // Reads the variable's non-missing values into the free reals; false after error 15 (the
-// check comes before each case is read, so a series that would fill every free real fails).
+// check comes before each case is read, so a series that would fill every free real fails)
+// and after a read that ended in an error (a damaged record, Ctrl-C): no part of a series is
+// kept.
 bool read_series(Session& session, const DataFileHeader& header, int variable, int& c) {
   SeriesWorkArea& area = session.series;
   const int free_reals = SERIES_REALS - area.first_free_real;
@@ -49,7 +51,9 @@ bool read_series(Session& session, const DataFileHeader& header, int variable, i
       raise_error(session, Error::OutOfMemory);
       return false;
     }
-    if (!read_case(session.input_data.reader, header, values)) return true;
+    if (!read_case(session.input_data.reader, header, values)) {
+      return !session.input_data.reader.stopped();
+    }
     const double x = values.numeric[static_cast<std::size_t>(variable - 1)];
     if (is_missing(x)) continue;
     ++c;
@@ -101,6 +105,8 @@ void series_command(Session& session) {
   const SeriesOptions options = read_series_options(session);
   SeriesCopy copy;
   if (!copy_series(session, list, copy)) {
+    // A read stopped by a damaged record or Ctrl-C has raised its own error.
+    if (session.input_data.reader.stopped()) return;
     raise_error(session, Error::OutOfMemory);
     return;
   }

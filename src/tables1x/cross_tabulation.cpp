@@ -180,7 +180,8 @@ bool count_cases(Session& session, const DataFileHeader& header, const Request& 
       return false;
     }
   }
-  return true;
+  // A read that ended in an error (a damaged record, Ctrl-C) leaves no table to report.
+  return !session.run.error_flag;
 }
 
 // ---------------------------------------------------------------------------------------------
