@@ -121,13 +121,18 @@ TEST_F(DataSession, TextCopyWritesANaNAsAMissingValue) {
             "       2.000,       3.000\n");
 }
 
+// A string value may hold any byte: the text copy shows control characters as blanks. A name
+// holding one is damage: the file is refused, and the name is never shown.
 TEST_F(DataSession, ControlCharactersInDataNeverReachTheTerminal) {
-  write_data_file(runner_.folder().path() / "ODD.PRX", {"X\x1b]2", "S$"},
+  write_data_file(runner_.folder().path() / "ODD.PRX", {"X", "S$"},
                   {{1.0, std::string("E\x1b]0;T\x07")}});
-  session({"USE ODD", "PU ODD"});
+  write_data_file(runner_.folder().path() / "NAMES.PRX", {"X\x1b]2", "S$"},
+                  {{1.0, std::string("E")}});
+  const auto lines = session({"USE ODD", "PU ODD", "USE NAMES"});
   EXPECT_EQ(runner_.raw_screen().find("\x1b]"), std::string::npos);
   EXPECT_EQ(runner_.raw_screen().find('\x07'), std::string::npos);
   EXPECT_EQ(runner_.folder().read("ODD.DAT"), "       1.000,\"E ]0;T      \"\n");
+  EXPECT_TRUE(has_lines(lines, {" ERROR: YOU ARE TRYING TO READ AN EMPTY FILE."}));
 }
 
 TEST_F(DataSession, TextCopyThatCannotBeWrittenIsReported) {
