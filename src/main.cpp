@@ -26,8 +26,8 @@ constexpr const char* kUsage =
     "banner, no menu screen, no pauses; reports go to standard output and end with the\n"
     "listing of the job's commands (left out with --quiet). Each error message is also\n"
     "written to standard error with the line it refers to, and the job goes on with its\n"
-    "next line. Exit status: 0 when no error was raised, 1 when one was, 2 for a usage\n"
-    "error or a command file that cannot be read.\n"
+    "next line. Exit status: 0 when no error was raised, 1 when one was or standard output\n"
+    "could not be written, 2 for a usage error or a command file that cannot be read.\n"
     "\n"
     "The files KORVEL.DEF, KORVEL.MEN, KORVEL.HLP and KORVEL.TXT are looked\n"
     "up in the current folder, then in /PRAXON/, then among the installed files of the\n"
@@ -83,5 +83,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   korvel::Session session(terminal, std::filesystem::current_path(ec));
   session.utf8_text = utf8;
-  return korvel::run_program(session, job);
+  const int status = korvel::run_program(session, job);
+  if (!terminal.output_lost()) return status;
+  // The run ended as at the end of its input because nobody could be shown its results.
+  std::fprintf(stderr, "korvel: standard output: %s\n", std::strerror(terminal.output_error()));
+  return status == 0 ? 1 : status;
 }
