@@ -29,8 +29,8 @@ constexpr const char* kUsage =
     "written to standard error with the line it refers to, and the job goes on with its\n"
     "next line. SUBMIT in a job runs the named file and then goes on with the job's next\n"
     "line; a file that is already running in that chain is refused. Exit status: 0 when\n"
-    "no error was raised, 1 when one was, 2 for a usage error or a command file that\n"
-    "cannot be read.\n"
+    "no error was raised, 1 when one was or standard output could not be written, 2 for a\n"
+    "usage error or a command file that cannot be read.\n"
     "\n"
     "The files KORVEL.DEF, KORVEL.MEN, KORVEL.HLP and KORVEL.TXT are looked\n"
     "up in the current folder, then in /PRAXON/, then among the installed files of the\n"
@@ -96,5 +96,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   korvel::Session session(terminal, std::filesystem::current_path(ec));
   session.utf8_text = utf8;
-  return korvel::run_program(session, job);
+  const int status = korvel::run_program(session, job);
+  if (!terminal.output_lost()) return status;
+  // The run ended as at the end of its input because nobody could be shown its results.
+  std::fprintf(stderr, "korvel: standard output: %s\n", std::strerror(terminal.output_error()));
+  return status == 0 ? 1 : status;
 }

@@ -32,16 +32,25 @@ using testing::Lines;
 using testing::trimmed_lines_of;
 using testing::write_data_file;
 
+// What a terminal does when a given text is first written to the screen, after showing it.
+struct OnText {
+  std::string text;
+  std::function<void()> action;
+};
+
 // A scripted keyboard that runs an action just before it hands over a given line (by its
 // index in the script), as a user might look at a file at that moment; or, for a command under
-// way, at the first thing written to the screen after the line was handed over.
+// way, at the first thing written to the screen after the line was handed over; or when a given
+// text is first shown.
 class HookedTerminal : public ScriptedTerminal {
  public:
   using Actions = std::map<std::size_t, std::function<void()>>;
-  HookedTerminal(std::vector<std::string> lines, Actions before_line, Actions while_running)
+  HookedTerminal(std::vector<std::string> lines, Actions before_line, Actions while_running,
+                 OnText on_text = {})
       : ScriptedTerminal(std::move(lines)),
         before_line_(std::move(before_line)),
-        while_running_(std::move(while_running)) {}
+        while_running_(std::move(while_running)),
+        on_text_(std::move(on_text)) {}
   std::optional<std::string> read_line() override {
     if (const auto action = before_line_.find(next_); action != before_line_.end()) {
       action->second();
@@ -56,11 +65,17 @@ class HookedTerminal : public ScriptedTerminal {
       action->second();
     }
     ScriptedTerminal::write(bytes);
+    if (on_text_.action && bytes.find(on_text_.text) != std::string_view::npos) {
+      const auto action = std::move(on_text_.action);
+      on_text_.action = nullptr;
+      action();
+    }
   }
 
  private:
   Actions before_line_;
   Actions while_running_;
+  OnText on_text_;
   Actions::iterator armed_ = while_running_.end();
   std::size_t next_ = 0;
 };
@@ -83,7 +98,7 @@ class FileSession : public ::testing::Test {
   // Runs the commands after the banner with the menu screen off, then QUIT; returns the
   // screen's lines without trailing blanks. Actions are keyed by the index in `commands`.
   Lines session(std::vector<std::string> commands, HookedTerminal::Actions before_line = {},
-                HookedTerminal::Actions while_running = {}) {
+                HookedTerminal::Actions while_running = {}, OnText on_text = {}) {
     commands.insert(commands.begin(), {"", "ME OFF"});
     commands.push_back("QU");
     const auto shifted = [](HookedTerminal::Actions actions) {
@@ -92,7 +107,7 @@ class FileSession : public ::testing::Test {
       return by_line;
     };
     HookedTerminal terminal(commands, shifted(std::move(before_line)),
-                            shifted(std::move(while_running)));
+                            shifted(std::move(while_running)), std::move(on_text));
     Session s(terminal, runner_.folder().path());
     status_ = run_program(s);
     return trimmed_lines_of(testing::strip_controls(terminal.screen()));
@@ -110,6 +125,12 @@ class FileSession : public ::testing::Test {
   int status_ = 0;
   std::string old_save_;  // OLDC.PRX before the session
 };
+
+std::string joined(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return text;
+}
 
 unsigned permission_bits(const fs::path& name) {
   struct stat st {};
@@ -267,6 +288,139 @@ TEST_F(FileSession, AfterUseRefusesAFileTheDataAreNotReady) {
     const Lines lines = session({"USE X", refused, "ST A", "TT A"});
     EXPECT_EQ(std::count(lines.begin(), lines.end(), " ERROR: YOU ARE NOT READY TO READ DATA."), 2);
     EXPECT_FALSE(has_lines(lines, {" ERROR: OUT OF MEMORY.  REDUCE SIZE OF PROBLEM."}));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files put in place
+
+// The commands that fill a SAVE file put it in place only when they ran to their end, and say
+// that they saved it only once it is in place: after a damaged record, Ctrl-C at any pass over
+// the cases or before the rename, or a write that fails, the old file stays and no report
+// follows the error.
+TEST_F(FileSession, ASaveIsPutInPlaceOnlyByACommandThatFinished) {
+  std::vector<std::vector<Cell>> rows;
+  for (int i = 1; i <= 12; ++i) rows.push_back({static_cast<double>(i), 2.0 * i + (i % 3)});
+  rows[2][1] = MISSING;  // "1 CASES DELETED" ends the first pass of ESTIMATE
+  write_data_file(path("M.PRX"), {"X", "Y"}, rows);
+  std::string damaged = read("M.PRX");
+  damaged[case_offset(2, 8)] = '\x90';
+  runner_.folder().write("BAD.PRX", damaged);
+  const std::string stopped = " ERROR: INTERRUPTED.  THE COMMAND WAS STOPPED.";
+  const std::string not_written = " ERROR: INCORRECT FILE ASSIGNMENT.  NO ASSIGNMENT MADE.";
+  const std::vector<std::string> model = {"MO Y = CONSTANT + X", "ES"};
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* target;
+    std::vector<std::string> commands;
+    const char* ctrl_c_at;  // Ctrl-C when this text is shown; "" for none
+    std::string error;
+    std::vector<std::string> never;  // no line begins so
+  };
+  const Case cases[] = {
+      {"ESTIMATE on a damaged file",
+       "BAD",
+       "OLDC",
+       model,
+       "",
+       " THE DATA FILE IS DAMAGED AT CASE     8.",
+       {" DEP VAR:", " RESIDUALS HAVE BEEN SAVED"}},
+      {"Ctrl-C after ESTIMATE's first pass",
+       "M",
+       "OLDC",
+       model,
+       "CASES DELETED",
+       stopped,
+       {" DEP VAR:", " RESIDUALS HAVE BEEN SAVED"}},
+      {"Ctrl-C as the model's report begins",
+       "M",
+       "OLDC",
+       model,
+       "MULTIPLE R",
+       stopped,
+       {" DURBIN-WATSON", " RESIDUALS HAVE BEEN SAVED"}},
+      {"Ctrl-C once the residuals are written",
+       "M",
+       "OLDC",
+       model,
+       "DURBIN-WATSON",
+       stopped,
+       {" RESIDUALS HAVE BEEN SAVED"}},
+      {"Ctrl-C once the statistics are written",
+       "M",
+       "OLDC",
+       {"ST X"},
+       "TOTAL OBSERVATIONS",
+       stopped,
+       {" STATISTICS HAVE BEEN SAVED"}},
+      {"Ctrl-C once the sorted cases are written", "M", "OLDC", {"SO Y"}, "END SORT", stopped, {}},
+      {"Ctrl-C once the ranks are written", "M", "OLDC", {"RA X"}, "END RANK", stopped, {}},
+      {"residuals onto a full disk",
+       "M",
+       "'/dev/full'",
+       model,
+       "",
+       not_written,
+       {" RESIDUALS HAVE BEEN SAVED"}},
+      {"statistics onto a full disk",
+       "M",
+       "'/dev/full'",
+       {"ST X"},
+       "",
+       not_written,
+       {" STATISTICS HAVE BEEN SAVED"}},
+  };
+  install_signal_handlers();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string_view(c.target).find("/dev/full") != std::string_view::npos &&
+        !fs::exists("/dev/full")) {
+      continue;
+    }
+    clear_stop_requests();
+    const std::string old_save = read("OLDC.PRX");
+    std::vector<std::string> commands = {std::string("USE ") + c.file,
+                                         std::string("SAVE ") + c.target, "y"};
+    commands.insert(commands.end(), c.commands.begin(), c.commands.end());
+    OnText ctrl_c;
+    if (*c.ctrl_c_at != '\0') ctrl_c = {c.ctrl_c_at, [] { std::raise(SIGINT); }};
+    const Lines lines = session(commands, {}, {}, std::move(ctrl_c));
+    EXPECT_TRUE(has_lines(lines, {c.error})) << joined(lines);
+    for (const std::string& prefix : c.never) {
+      EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.starts_with(prefix);
+      })) << prefix;
+    }
+    EXPECT_EQ(read("OLDC.PRX"), old_save);
+    EXPECT_FALSE(temporary_left());
+  }
+}
+
+// Once a command has put its file in place it has finished: Ctrl-C that arrives after the
+// rename stops nothing, and a command file goes on with its next line.
+TEST_F(FileSession, ACommandWhoseFileIsInPlaceHasFinished) {
+  write_data_file(path("M.PRX"), {"X", "Y"}, {{1.0, 2.5}, {2.0, 3.9}, {3.0, 6.4}, {4.0, 8.1}});
+  struct Case {
+    const char* what;
+    const char* job;
+    const char* saved;
+  } cases[] = {
+      {"statistics", "USE M\nSAVE NEW\nST X\nNO 'NEXT'\n", "STATISTICS HAVE BEEN SAVED"},
+      {"residuals", "USE M\nSAVE NEW\nMO Y = CONSTANT + X\nES\nNO 'NEXT'\n",
+       "RESIDUALS HAVE BEEN SAVED"},
+  };
+  install_signal_handlers();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_stop_requests();
+    fs::remove(path("NEW.PRX"));
+    runner_.folder().write("JOB.CMD", c.job);
+    const Lines lines = session({"SUBMIT JOB"}, {}, {}, {c.saved, [] { std::raise(SIGINT); }});
+    EXPECT_FALSE(has_lines(lines, {" ERROR: INTERRUPTED.  THE COMMAND WAS STOPPED."}));
+    EXPECT_TRUE(has_lines(lines, {" NEXT"})) << joined(lines);
+    EXPECT_TRUE(fs::exists(path("NEW.PRX")));
+    EXPECT_FALSE(temporary_left());
   }
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Signals sent to the built programs: SIGTERM and SIGHUP end a run cleanly (reports on the
 # disk, no temporary file, the status of the signal), Ctrl-C at the prompt discards the line,
-# Ctrl-C stops command files that submit each other, and an interrupted korvel-csv leaves
-# nothing behind.
+# Ctrl-C stops command files that submit each other, an interrupted korvel-csv leaves nothing
+# behind, and Ctrl-\ ends a run as SIGTERM does, the terminal's mode given back.
 set -euo pipefail
 korvel=$1
 korvel_csv=$2
@@ -89,4 +89,25 @@ wait_for " BACK AGAIN"
 tmux send-keys -t "$session" "OUTPUT END" Enter
 tmux send-keys -t "$session" "QUIT" Enter
 wait_until "grep -q 'INPUT STATEMENTS FOR THIS JOB' END.DAT 2>/dev/null"
+tmux kill-session -t "$session"
+
+# Ctrl-\ (SIGQUIT) at the command line, while the line editor has the terminal without echo,
+# ends the run as SIGTERM does and gives the terminal its mode back. The shell in the pane
+# outlives the signal and shows how the program ended and the terminal's mode after it.
+printf 'trap : QUIT\n%s %s\necho "status $?" >quit.txt\nstty -a >>quit.txt\n' \
+  "$(pane_env)" "$korvel" >quit.sh
+tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "sh quit.sh"
+tmux set-option -t "$session" remain-on-exit on >/dev/null
+wait_for "Press ENTER <-' or RETURN"
+tmux send-keys -t "$session" Enter
+wait_for "If you are a new user, type DEMO"
+tmux send-keys -t "$session" "ME OFF" Enter
+tmux send-keys -t "$session" "SAVE UNDONE" Enter
+wait_until "ls | grep -q 'UNDONE.PRX.tmp-'"
+tmux send-keys -t "$session" 'C-\'
+wait_until "grep -q '^status' quit.txt 2>/dev/null && grep -q echo quit.txt"
+grep -q '^status 131$' quit.txt || fail "Ctrl-\\ ended the run with $(head -1 quit.txt)"
+grep -Eq '(^| )echo( |$)' quit.txt || fail "Ctrl-\\ left the terminal without echo"
+grep -Eq '(^| )icanon( |$)' quit.txt || fail "Ctrl-\\ left the terminal out of line mode"
+no_temporary_files
 echo "interrupt_test: passed"

@@ -149,6 +149,41 @@ for how in file pipe; do
   [ "$(wc -c < OUT.PRX)" -gt 3 ] || fail "SAVE over a file ($how) left the old file"
 done
 
+# A write that fails is error 4, in the file the job was writing to: a SAVE beyond the file
+# size limit leaves the old file and no temporary file, and the job goes on.
+printf 'USE SURVEY\nSAVE BIG\nSORT AGE\nNOTE AFTERWARDS\n' > LIMIT.CMD
+printf 'old' > BIG.PRX
+(ulimit -f 1 && exec "$korvel" --quiet LIMIT.CMD 2> err) | cat > out
+status=${PIPESTATUS[0]}
+[ "$status" -eq 1 ] || fail "a SAVE beyond the file size limit ended with status $status"
+grep -q "^korvel: LIMIT.CMD:3: error 4: INCORRECT FILE ASSIGNMENT" err ||
+  fail "a SAVE beyond the file size limit gave no error 4: $(cat err)"
+[ "$(cat BIG.PRX)" = old ] || fail "a SAVE beyond the file size limit replaced the old file"
+grep -q "^ AFTERWARDS" out || fail "the job stopped at a SAVE beyond the file size limit"
+
+# Standard output that cannot be written (a pipe whose reader has gone, a full disk) ends the
+# run as the end of its input does, with status 1 and a word on standard error; the SAVE under
+# way is removed.
+printf 'SAVE PIPED\nUSE SURVEY\nSORT AGE\nNOTE AFTERWARDS\n' > PIPE.CMD
+for where in pipe full; do
+  rm -f PIPED.PRX
+  if [ "$where" = pipe ]; then
+    (sleep 0.3 && exec "$korvel" --quiet PIPE.CMD 2> err) | true
+    status=${PIPESTATUS[0]}
+    reason="Broken pipe"
+  elif [ -w /dev/full ]; then
+    "$korvel" --quiet PIPE.CMD > /dev/full 2> err
+    status=$?
+    reason="No space left on device"
+  else
+    continue
+  fi
+  [ "$status" -eq 1 ] || fail "standard output lost ($where): status $status"
+  grep -q "^korvel: standard output: $reason" err || fail "standard output lost ($where): $(cat err)"
+  [ ! -e PIPED.PRX ] || fail "standard output lost ($where): the job went on to SORT"
+done
+if ls | grep -q '\.tmp-'; then fail "temporary files left: $(ls)"; fi
+
 # Commands on standard input from a pipe.
 printf 'USE SURVEY\nST INCOME\n' | LANG=C "$korvel" - > out 2> err
 status=$?

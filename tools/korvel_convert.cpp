@@ -53,8 +53,9 @@ constexpr const char* HELP =
 
 const char* program = "korvel-convert";
 
-// An interrupt leaves no temporary file behind; the program then ends as the signal would
-// have ended it.
+// An interrupt (SIGINT, SIGTERM, SIGHUP, SIGQUIT) leaves no temporary file behind; the program
+// then ends as the signal would have ended it. A closed pipe or the file size limit makes the
+// write fail instead (SIGPIPE and SIGXFSZ are ignored), which is reported as a failed write.
 extern "C" void on_signal(int signal) {
   korvel::remove_temporary_files();
   std::signal(signal, SIG_DFL);
@@ -173,7 +174,8 @@ int convert_csv(std::string_view direction, const std::vector<std::string_view>&
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, on_signal);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, on_signal);
+  for (int signal : {SIGPIPE, SIGXFSZ}) std::signal(signal, SIG_IGN);
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   if (argc > 0 && std::filesystem::path(argv[0]).filename() == "korvel-csv") {
     program = "korvel-csv";

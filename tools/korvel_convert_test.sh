@@ -45,6 +45,22 @@ echo old >keep.csv
 grep -q "BAD.PRX is damaged at byte" message || fail "a damaged file: no message"
 [ "$(cat keep.csv)" = old ] || fail "target changed by a damaged file"
 
+# A write beyond the file size limit fails as any write does: status 1, a message, the target
+# left alone and no temporary file. The program itself is not ended by the limit.
+awk 'BEGIN { print "A,B"; for (i = 0; i < 2000; i++) print i "," i / 7 }' >big.csv
+"$convert" big.csv BIG.PRX || fail "converting big.csv"
+for target in KEEP.PRX keep.csv; do
+  echo old >"$target"
+  source=big.csv
+  [ "$target" = keep.csv ] && source=BIG.PRX
+  (ulimit -f 1 && exec "$convert" "$source" "$target") 2>message
+  status=$?
+  [ $status -eq 1 ] || fail "$target beyond the file size limit: status $status"
+  grep -q "cannot write" message || fail "$target beyond the file size limit: no message"
+  [ "$(cat "$target")" = old ] || fail "$target beyond the file size limit: target changed"
+  ls | grep -q '\.tmp-' && fail "$target beyond the file size limit: a temporary file was left"
+done
+
 # Usage errors: status 2.
 for arguments in "l.sav" "l.sav l.dta" "--bogus l.sav X.PRX" "--vars l.sav X.PRX" \
                  "--single l.sav X.PRX"; do

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data1x/after_command.h"
 #include "data1x/case_line.h"
 #include "data1x/command_loop.h"
 #include "data1x/file_naming.h"
@@ -154,8 +155,8 @@ void text_copy_command(Session& session) {
   // replaced stays. One the system could not write completely (a full disk) is reported.
   if (session.run.error_flag) {
     text.abandon();
-  } else if (!text.close()) {
-    raise_error(session, Error::IncorrectFileAssignment);
+  } else {
+    put_file_in_place(session, [&text](WithdrawTest withdraw) { return text.close(withdraw); });
   }
   session.run.put_text_file = Channel::None;
 }

@@ -15,7 +15,7 @@ namespace korvel {
 namespace {
 
 volatile std::sig_atomic_t interrupt_flag = 0;  // Ctrl-C not yet used up
-volatile std::sig_atomic_t end_flag = 0;        // the number of SIGTERM or SIGHUP, 0 before
+volatile std::sig_atomic_t end_flag = 0;        // the number of the signal that ends the run
 
 extern "C" void on_signal(int signal) {
   if (signal != SIGINT && end_flag != 0) {
@@ -33,7 +33,14 @@ void install_signal_handlers() {
   action.sa_handler = on_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a read at the keyboard returns at once
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
+  // A closed pipe or a file grown to the size limit makes the write fail (EPIPE, EFBIG), which
+  // is reported as any failed write; ending the process there would leave temporary files and
+  // the terminal's mode behind.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (int signal : {SIGPIPE, SIGXFSZ}) sigaction(signal, &ignore, nullptr);
 }
 
 void request_stop(int signal) {
@@ -61,6 +68,10 @@ int end_signal() {
 
 bool interrupt_pending() {
   return interrupt_flag != 0;
+}
+
+bool stop_pending() {
+  return interrupt_flag != 0 || end_flag != 0;
 }
 
 bool take_keyboard_interrupt() {

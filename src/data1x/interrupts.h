@@ -1,24 +1,29 @@
 // Interrupts of the run: Ctrl-C (SIGINT) stops the work under way as an error does and returns
-// to the prompt; SIGTERM and SIGHUP end the run cleanly.
+// to the prompt; SIGTERM, SIGHUP and SIGQUIT end the run cleanly. SIGPIPE and SIGXFSZ are
+// ignored, so that a write to a closed pipe or beyond the largest file allowed fails as any
+// other failed write does, and is reported.
 //
 // The signal handlers only set flags. The program tests them where it works through input: the
 // case reader of a data channel, the command-file reader, the keyboard (Ctrl-C there discards
-// the line being typed) and the end of every command. A second SIGTERM or SIGHUP while the
-// first is still being honoured removes the temporary files and ends the process at once.
+// the line being typed), the commit of a file just before its rename, and the end of every
+// command; a command that has put its file in place has finished, and is not reported as
+// stopped. A second request to end the run while the first is still being honoured removes the
+// temporary files and ends the process at once.
 //
 // Exports: install_signal_handlers, request_stop, take_interrupt, end_requested, end_signal,
-// interrupt_pending, take_keyboard_interrupt, clear_stop_requests.
+// interrupt_pending, stop_pending, take_keyboard_interrupt, clear_stop_requests.
 #pragma once
 
 namespace korvel {
 
 struct Session;
 
-// Installs the handlers of SIGINT, SIGTERM and SIGHUP. System calls they interrupt are not
-// restarted, so a wait at the keyboard ends at once.
+// Installs the handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT, and ignores SIGPIPE and
+// SIGXFSZ. System calls the handlers interrupt are not restarted, so a wait at the keyboard
+// ends at once.
 void install_signal_handlers();
 
-// What the handlers do: note the signal (SIGINT, SIGTERM or SIGHUP).
+// What the handlers do: note the signal (SIGINT, or one that ends the run).
 void request_stop(int signal);
 
 // When Ctrl-C was pressed, or the run must end, raises the interruption as an error (the
@@ -26,12 +31,16 @@ void request_stop(int signal);
 // Ctrl-C request is used up; the end request stays until the run ends.
 bool take_interrupt(Session& session);
 
-// True once SIGTERM or SIGHUP has arrived; end_signal gives its number (0 before).
+// True once SIGTERM, SIGHUP or SIGQUIT has arrived; end_signal gives its number (0 before).
 bool end_requested();
 int end_signal();
 
 // True while a Ctrl-C request has not been used up.
 bool interrupt_pending();
+
+// True while the work under way has been asked to stop: Ctrl-C not used up, or the run must
+// end. The test a file's commit makes just before its rename (see FileReplacement).
+bool stop_pending();
 
 // Uses up a Ctrl-C request without raising anything: Ctrl-C typed at the prompt has discarded
 // the line, and Ctrl-C at the pause after a command typed at the keyboard only ends the pause.

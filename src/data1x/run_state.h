@@ -37,6 +37,7 @@ struct RunState {
   bool error_raised = false;    // some numbered message was raised during the run
   bool screen_cleared = false;  // cleared since the menu was last drawn
   bool save_pending = false;    // SAVE opened a data file that the next procedure fills
+  bool file_committed = false;  // the command has put its file in place: it has finished
   bool model_data_ready = false;     // header read for the model commands
   bool series_data_ready = false;    // header read for the series command
   std::int16_t weight_variable = 0;  // variable number (from 1) that weights cases, 0 for none

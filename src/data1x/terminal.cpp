@@ -131,14 +131,18 @@ StdioTerminal::StdioTerminal(std::FILE* in, std::FILE* out, bool utf8, TerminalK
     : Terminal(kind), in_(in), out_(out), utf8_(utf8) {}
 
 void StdioTerminal::write(std::string_view bytes) {
+  if (lost_error_ != 0) return;
   const std::string text = utf8_ ? cp437_to_utf8(bytes) : std::string(bytes);
-  std::fwrite(text.data(), 1, text.size(), out_);
-  std::fflush(out_);
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) {
+    // Nobody reads the screen any more (a closed pipe) or it cannot hold more (a full disk).
+    lost_error_ = errno != 0 ? errno : EIO;
+  }
 }
 
 std::optional<std::string> StdioTerminal::read_line() {
-  // Once SIGTERM or SIGHUP has arrived, nothing more is read: the run is ending.
-  if (end_requested()) return std::nullopt;
+  // Once the run must end, or the screen is lost, nothing more is read: the run is ending.
+  if (end_requested() || lost_error_ != 0) return std::nullopt;
   std::string line;
   int c = 0;
   bool any = false;
@@ -166,7 +170,7 @@ std::optional<std::string> StdioTerminal::read_line() {
 
 std::optional<std::string> StdioTerminal::read_command_line(std::string_view row) {
   if (!editor_) return read_line();
-  if (end_requested()) return std::nullopt;
+  if (end_requested() || lost_error_ != 0) return std::nullopt;
   std::optional<std::string> line = editor_->read_line(utf8_ ? cp437_to_utf8(row) : row);
   if (!line) return std::nullopt;
   cut_line(*line);

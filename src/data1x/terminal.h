@@ -59,6 +59,9 @@ class Terminal {
   // Keeps a command line that reached the program another way (typed at a pause) with those
   // typed at the prompt, to be recalled like them.
   virtual void remember_command_line(std::string_view line);
+  // True once a write to the screen has failed (a closed pipe, a full disk): nothing more is
+  // shown, the keyboard counts as ended, and the run ends.
+  virtual bool output_lost() const { return false; }
 
  private:
   TerminalKind kind_;
@@ -93,12 +96,16 @@ class StdioTerminal : public Terminal {
   void set_line_editor(std::unique_ptr<CommandLineEditor> editor) { editor_ = std::move(editor); }
   std::optional<std::string> read_command_line(std::string_view row) override;
   void remember_command_line(std::string_view line) override;
+  bool output_lost() const override { return lost_error_ != 0; }
+  // The errno of the write that failed (0 while the screen is written).
+  int output_error() const { return lost_error_; }
 
  private:
   std::FILE* in_;
   std::FILE* out_;
   bool utf8_;
   std::unique_ptr<CommandLineEditor> editor_;
+  int lost_error_ = 0;
 };
 
 // Keyboard lines fixed in advance; what is written is kept in screen(). A terminal echoes the

@@ -92,6 +92,7 @@ std::string read_rest_of_line(int fd) {
 }  // namespace
 
 std::optional<std::string> StdioTerminal::read_key_or_line() {
+  if (lost_error_ != 0) return std::nullopt;
   const int fd = ::fileno(in_);
   std::string press;
   std::optional<char> key;
@@ -119,6 +120,7 @@ std::optional<std::string> StdioTerminal::read_key_or_line() {
 }
 
 std::optional<char> StdioTerminal::read_key() {
+  if (lost_error_ != 0) return std::nullopt;
   const int fd = ::fileno(in_);
   RawKeyboard raw(fd, kind().keyboard_is_terminal);
   if (!raw.active()) return Terminal::read_key();

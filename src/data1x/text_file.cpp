@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 extern char** environ;
 
@@ -65,9 +66,19 @@ bool TextWriter::open_pipe(const char* command) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[1]);
+  // The signals this program ignores are the printing command's own to act on.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, static_cast<short>(POSIX_SPAWN_SETSIGDEF));
   char* argv[] = {const_cast<char*>(command), nullptr};
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, command, &actions, nullptr, argv, environ);
+  const int rc = posix_spawnp(&pid, command, &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[0]);
   if (rc != 0) {
@@ -108,11 +119,11 @@ void TextWriter::abandon() {
   close();
 }
 
-bool TextWriter::close() {
+bool TextWriter::close(WithdrawTest withdraw) {
   if (replacement_.is_open()) {
     if (!flush()) {
       replacement_.abandon();
-    } else if (!replacement_.commit()) {
+    } else if (!replacement_.commit(withdraw)) {
       failed_ = true;
     }
     path_.clear();

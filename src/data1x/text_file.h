@@ -87,8 +87,9 @@ class TextWriter {
   void write(std::string_view text);
   // Sends what is buffered on to the file; false when any write so far failed.
   bool flush();
-  // False when any write or the close failed (a replaced file is then left as it was).
-  bool close();
+  // False when any write or the close failed (a replaced file is then left as it was). A file
+  // being replaced is withdrawn instead when withdraw answers true just before the rename.
+  bool close(WithdrawTest withdraw = nullptr);
   // Closes without completing a replacement: the file replaced is left as it was.
   void abandon();
   const std::filesystem::path& path() const { return path_; }

@@ -8,6 +8,7 @@
 #include "data1x/case_io.h"
 #include "data1x/data_commands.h"
 #include "data1x/file_naming.h"
+#include "data1x/interrupts.h"
 #include "data1x/number_format.h"
 #include "data1x/sentence_reader.h"
 #include "data1x/session.h"
@@ -191,8 +192,10 @@ void save_command_in_editor(Editor& editor) {
   std::int32_t narrowed = 0;
   const bool written = write_worksheet(editor, comments, narrowed);
   if (session.run.error_flag) return release_channel(session);
-  if (!written || !session.save.writer.close_keep()) {
+  // Ctrl-C is honoured up to the rename; once the file is in place the save has finished.
+  if (!written || !session.save.writer.close_keep(stop_pending)) {
     release_channel(session);
+    if (stop_requested(editor)) return;
     return editor_error(editor, Error::IncorrectFileAssignment);
   }
   release_channel(session);

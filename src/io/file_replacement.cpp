@@ -139,7 +139,7 @@ bool FileReplacement::write(std::string_view text) {
   return write(std::as_bytes(std::span<const char>(text.data(), text.size())));
 }
 
-bool FileReplacement::commit() {
+bool FileReplacement::commit(WithdrawTest withdraw) {
   if (fd_ < 0) return false;
   if (temporary_.empty()) {
     const bool closed = ::close(fd_) == 0;
@@ -149,6 +149,12 @@ bool FileReplacement::commit() {
   bool ok = !failed_ && ::fsync(fd_) == 0;
   ok = ::close(fd_) == 0 && ok;
   fd_ = -1;
+  // The last moment the work can still be stopped without a trace: after the rename it has
+  // finished.
+  if (ok && withdraw != nullptr && withdraw()) {
+    ok = false;
+    errno = ECANCELED;
+  }
   if (ok) ok = ::rename(temporary_.c_str(), written_.c_str()) == 0;
   const int saved = errno;
   if (ok) {

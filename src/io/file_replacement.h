@@ -11,7 +11,7 @@
 // Abandoning, destroying the object, or an interrupt (remove_temporary_files) removes the
 // temporary file and leaves the target as it was.
 //
-// Exports: FileReplacement, remove_temporary_files.
+// Exports: WithdrawTest, FileReplacement, remove_temporary_files.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +20,10 @@
 #include <string_view>
 
 namespace korvel {
+
+// Asked by a commit once the new contents are on the disk, just before the rename: true when
+// the work that wrote them has been told to stop since, so that the replacement is withdrawn.
+using WithdrawTest = bool (*)();
 
 class FileReplacement {
  public:
@@ -37,9 +41,10 @@ class FileReplacement {
   bool write(std::span<const std::byte> bytes);
   bool write(std::string_view text);
   // Completes the replacement: flush to the disk, the old permission bits, rename over the
-  // target. False when any write, the flush or the rename failed; the target is then left as
-  // it was (a device has received what was written).
-  bool commit();
+  // target. False when any write, the flush or the rename failed, or when withdraw (if given)
+  // answers true just before the rename; the target is then left as it was (a device has
+  // received what was written).
+  bool commit(WithdrawTest withdraw = nullptr);
   // Removes the temporary file; the target is left as it was.
   void abandon();
   // The file the user named (before any symbolic link is followed).

@@ -116,8 +116,8 @@ TEST(FileReplacement, AFifoIsWrittenWhereItStands) {
   EXPECT_EQ(listing(folder.path()), "PIPE ");
 }
 
-// A replacement that is abandoned, dropped, or whose temporary file an interrupt removed
-// leaves the old file as it was and nothing beside it.
+// A replacement that is abandoned, dropped, withdrawn at its commit, or whose temporary file an
+// interrupt removed leaves the old file as it was and nothing beside it.
 TEST(FileReplacement, AnUnfinishedReplacementLeavesTheOldFile) {
   struct Case {
     const char* what;
@@ -128,6 +128,8 @@ TEST(FileReplacement, AnUnfinishedReplacementLeavesTheOldFile) {
       {"its temporary file removed by an interrupt",
        [](FileReplacement&) { remove_temporary_files(); }},
       {"dropped", [](FileReplacement&) {}},
+      {"withdrawn just before the rename",
+       [](FileReplacement& r) { EXPECT_FALSE(r.commit([] { return true; })); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

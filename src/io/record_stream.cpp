@@ -318,13 +318,13 @@ bool RecordWriter::write_record(std::span<const std::uint8_t> bytes) {
   return !failed_;
 }
 
-bool RecordWriter::close_keep() {
+bool RecordWriter::close_keep(WithdrawTest withdraw) {
   if (!file_.is_open()) return false;
   if (used_ == buffer_.size()) flush();
   buffer_[used_++] = FILE_END;
   bool ok = flush();
   if (ok) {
-    ok = file_.commit();
+    ok = file_.commit(withdraw);
   } else {
     file_.abandon();
   }

@@ -125,9 +125,10 @@ class RecordWriter {
   bool is_open() const;
   // Appends one logical record; false after a write failure (the failure sticks).
   bool write_record(std::span<const std::uint8_t> bytes);
-  // Writes 0x82 and commits the replacement; false when any write failed (the target is then
-  // left untouched and the temporary file removed).
-  bool close_keep();
+  // Writes 0x82 and commits the replacement; false when any write failed or withdraw answered
+  // true just before the rename (the target is then left untouched and the temporary file
+  // removed).
+  bool close_keep(WithdrawTest withdraw = nullptr);
   // Removes the temporary file; the target is left untouched.
   void close_delete();
   const std::filesystem::path& path() const;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data1x/after_command.h"
 #include "data1x/messages.h"
 #include "data1x/number_format.h"
 #include "data1x/session.h"
@@ -51,7 +52,8 @@ bool record_missing(std::span<const double> row) {
 }
 
 // Reads every case and adds the usable ones to the sums. Returns false when a factor level
-// was illegal (model error 7 for each such case).
+// was illegal (model error 7 for each such case), or when the reading was stopped (a damaged
+// record, an interruption): sums of part of the cases are no model of the file.
 bool data_pass(Session& session, const DataFileHeader& header, const Design& design,
                CrossProducts& sums) {
   std::vector<double> row(static_cast<std::size_t>(design.columns) + 2);
@@ -67,6 +69,7 @@ bool data_pass(Session& session, const DataFileHeader& header, const Design& des
       sums.add(x, row[0], row.back());
     }
   }
+  if (session.input_data.reader.stopped()) return false;
   if (deleted > 0) {
     report_template(session, " (1X,I5,' CASES DELETED DUE TO MISSING DATA.')",
                     TemplateItems().integer(deleted));
@@ -76,11 +79,19 @@ bool data_pass(Session& session, const DataFileHeader& header, const Design& des
 
 // The records of the cases, read and coded again from the input data file for each pass that
 // needs them (the refinement, the diagnostics): the data pass found every level legal, so no
-// message is raised again.
+// message is raised again. A pass that cannot be completed raises its error and leaves
+// error_flag set, and every later pass sees no case: the caller tests the flag.
 RecordSource reread_records(Session& session, const Design& design) {
   return [&session, &design](const RecordVisitor& visit) {
+    if (session.run.error_flag) return;
+    ChannelReader& reader = session.input_data.reader;
     DataFileHeader header;
-    if (read_file_header(session.input_data.reader, header) != HeaderStatus::Ok) return;
+    if (read_file_header(reader, header) != HeaderStatus::Ok) {
+      // The file changed under the command since the first pass.
+      raise_error(session, Error::EmptyFile);
+      reader.stop();
+      return;
+    }
     std::vector<double> row(static_cast<std::size_t>(design.columns) + 2);
     CaseValues values;
     std::int32_t case_number = 0;
@@ -89,13 +100,10 @@ RecordSource reread_records(Session& session, const Design& design) {
   };
 }
 
-// Closes the SAVE file, keeping what was written; a failed write raises error 4.
+// Puts the SAVE file in place and then says so. An error or an interruption before that keeps
+// the old file, and a failed write raises error 4 instead.
 void end_save(Session& session) {
-  const bool kept = session.save.writer.close_keep();
-  session.save.header_written = false;
-  session.run.save_pending = false;
-  session.run.save_data_file = Channel::None;
-  if (!kept) raise_error(session, Error::IncorrectFileAssignment);
+  if (keep_save_file(session)) console_template(session, " (/' RESIDUALS HAVE BEEN SAVED')");
 }
 
 }  // namespace
@@ -118,6 +126,7 @@ void estimate_command(Session& session) {
     if (!estimate_and_report(session, design, sums, records, n, estimate)) return;
     if (session.run.save_pending) save_diagnostics(session, design, sums, records, estimate);
   }
+  // Every pass above stops at an error; the SAVE file is then discarded by keep_save_file.
   if (session.run.save_pending) end_save(session);
 }
 

@@ -155,6 +155,8 @@ void save_diagnostics(Session& session, const Design& design, const CrossProduct
     }
     write_case(writer, header, values, false);
   });
+  // A pass stopped by a damaged record or an interruption has no statistic of all the cases.
+  if (session.run.error_flag) return;
   if (residuals.squares != 0.0) {
     report_template(session,
                     " (/' DURBIN-WATSON D STATISTIC',F9.3/                               "
@@ -163,7 +165,6 @@ void save_diagnostics(Session& session, const Design& design, const CrossProduct
                         .real(residuals.differences / residuals.squares)
                         .real(residuals.products / residuals.squares));
   }
-  console_template(session, " (/' RESIDUALS HAVE BEEN SAVED')");
 }
 
 }  // namespace korvel

@@ -15,7 +15,9 @@ namespace korvel {
 struct Session;
 
 // Writes the header, the names and one case per record to the SAVE file and prints the
-// warnings and the Durbin-Watson lines. The caller closes the SAVE file.
+// warnings and the Durbin-Watson lines. A pass over the records stopped by an error (error_flag
+// set) prints nothing more. The caller closes the SAVE file, and says that it was saved once
+// the file is in place.
 void save_diagnostics(Session& session, const Design& design, const CrossProducts& sums,
                       const RecordSource& records, const Estimate& estimate);
 

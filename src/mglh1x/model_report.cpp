@@ -246,7 +246,11 @@ bool estimate_and_report(Session& session, const Design& design, const CrossProd
     report_template(session, " (/' MODEL CONTAINS NO CONSTANT.')");
   }
   // Fewer cases than columns leave nothing to estimate the error with.
-  if (e.df_res < 0.0 || !solve_model(sums, n, records, e.fit)) {
+  const bool solved = e.df_res >= 0.0 && solve_model(sums, n, records, e.fit);
+  // The refinement's passes over the cases were stopped (a damaged record, an interruption):
+  // its error has been raised, and no estimate of part of the cases is reported.
+  if (session.run.error_flag) return false;
+  if (!solved) {
     raise_model_error(session, ModelError::Singular);
     return false;
   }

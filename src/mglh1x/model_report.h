@@ -24,6 +24,7 @@ struct Estimate {
 
 // Solves the model from the sums of the data pass and prints the report. Raises model error 6
 // for a singular system (or df_res below 0), 23 when the dependent variable does not vary.
+// False, with nothing printed, when a pass over the records was stopped by an error.
 [[nodiscard]] bool estimate_and_report(Session& session, const Design& design,
                                        const CrossProducts& sums, const RecordSource& records,
                                        double n, Estimate& estimate);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "data1x/after_command.h"
 #include "data1x/messages.h"
 #include "data1x/sentence_reader.h"
 #include "data1x/session.h"
@@ -63,17 +64,13 @@ bool read_rewrite_list(Session& session, bool numeric_only, VariableList& list) 
 }
 
 void release_save_file(Session& session, bool filled) {
+  // A filled file is put in place unless an error or Ctrl-C came first (keep_save_file).
+  if (filled && keep_save_file(session)) return;
   DataChannel& save = session.save;
-  bool kept = true;
-  if (filled) {
-    kept = save.writer.close_keep();
-  } else if (save.writer.is_open()) {
-    save.writer.close_delete();
-  }
+  save.writer.close_delete();
   save.header_written = false;
   session.run.save_pending = false;
   session.run.save_data_file = Channel::None;
-  if (!kept) raise_error(session, Error::IncorrectFileAssignment);
 }
 
 }  // namespace korvel

@@ -22,8 +22,9 @@ inline constexpr int MAX_LISTED = 50;
 // numeric_only. Returns false after an error.
 [[nodiscard]] bool read_rewrite_list(Session& session, bool numeric_only, VariableList& list);
 
-// Closes the SAVE file and forgets it. A file the command filled completely is kept (error 4
-// when the system could not write it); otherwise the file SAVE named is left as it was.
+// Closes the SAVE file and forgets it. A file the command filled completely is put in place
+// (error 4 when the system could not write it, error 44 when Ctrl-C came before the rename);
+// otherwise, or after an error, the file SAVE named is left as it was.
 void release_save_file(Session& session, bool filled);
 
 }  // namespace korvel

@@ -302,23 +302,17 @@ void save_group(Session& session, SaveFile& save, const Request& request,
 }
 
 // Closes the SAVE file and releases it. A command that ran to its end keeps what was written
-// and says so on the screen (a failed write raises error 4 instead); one stopped by an error
-// keeps nothing, and the file the SAVE would have replaced stays as it was.
+// and says so on the screen once the file is in place (a failed write raises error 4 instead,
+// Ctrl-C before the file is in place error 44); one stopped by an error keeps nothing, and the
+// file the SAVE would have replaced stays as it was.
 void end_save(Session& session, bool completed, std::int32_t narrowed = 0) {
   if (!completed) {
     discard_unfinished_save(session);
     return;
   }
-  DataChannel& save = session.save;
-  const bool kept = save.writer.close_keep();
-  save.header_written = false;
-  session.run.save_pending = false;
-  session.run.save_data_file = Channel::None;
-  if (kept) {
+  if (keep_save_file(session)) {
     console_template(session, " (/' STATISTICS HAVE BEEN SAVED')");
     report_narrowed_values(session, narrowed);
-  } else {
-    raise_error(session, Error::IncorrectFileAssignment);
   }
 }
 
