@@ -151,12 +151,14 @@ TEST(ReadNumber, EditorContexts) {
       {false, "5-", 0, 5},
       {false, "1E-5", 0, 1e-5},
       {false, "1E+5", 0, 1e5},
-      // A cell: signs are read, "=" is not passed over, the scanned area ends at column 15.
+      // A cell: signs are read, "=" is not passed over, the scanned area ends at column 80, so
+      // that a typed entry is read whole.
       {true, "+5", 0, 5},
       {true, "-5", 0, -5},
       {true, "= 5", 1, MISSING},
-      {true, std::string(14, ' ') + "-", 1, MISSING},
-      {true, "123456789012345678", 0, 123456789012345},
+      {true, std::string(79, ' ') + "-", 1, MISSING},
+      {true, "123456789012345678", 0, 123456789012345678.0},
+      {true, "0.000000000000000123", 0, 1.23e-16},
   };
   for (const EditorCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -178,12 +180,12 @@ TEST(ReadNumber, MinusInLastColumnFails) {
 }
 
 TEST(ReadNumber, NumberEndingAtEndOfCellLeavesPositionBeyond) {
-  LineFixture f("123456789012345678");
+  LineFixture f(std::string(62, ' ') + "123456789012345678");
   f.session.sentence.editor_active = true;
   f.session.sentence.window_mode = true;
   int status = -1;
   read_number(f.session, 81, status);
-  EXPECT_EQ(16, f.session.sentence.position);
+  EXPECT_EQ(81, f.session.sentence.position);
   EXPECT_TRUE(f.session.sentence.line_exhausted);
 }
 
