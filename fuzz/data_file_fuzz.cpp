@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "data1x/case_io.h"
-#include "io/record_stream.h"
+#include "datafile/case_io.h"
+#include "datafile/record_stream.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "data1x/number_format.h"
-#include "data1x/sentence_reader.h"
-#include "data1x/session.h"
-#include "data1x/terminal.h"
-#include "data2x/startup_tables.h"
-#include "data3x/number_reader.h"
-#include "data3x/variable_list.h"
+#include "format/number_format.h"
+#include "language/number_reader.h"
+#include "language/sentence_reader.h"
+#include "language/variable_list.h"
+#include "session/session.h"
+#include "session/startup_tables.h"
+#include "terminal/terminal.h"
 
 namespace {
 

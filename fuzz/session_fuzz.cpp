@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "data1x/command_loop.h"
-#include "data1x/number_format.h"
-#include "data1x/session.h"
-#include "data1x/terminal.h"
+#include "app/command_loop.h"
+#include "format/number_format.h"
+#include "session/session.h"
+#include "terminal/terminal.h"
 #include "testing/session_runner.h"
 
 namespace {

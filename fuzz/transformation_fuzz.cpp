@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "basic/random_numbers.h"
-#include "basic/transformation_compiler.h"
-#include "basic/transformation_evaluator.h"
-#include "data1x/number_format.h"
+#include "format/number_format.h"
+#include "math/random_numbers.h"
+#include "transform/transformation_compiler.h"
+#include "transform/transformation_evaluator.h"
 
 namespace {
 

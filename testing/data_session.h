@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data1x/terminal.h"
+#include "terminal/terminal.h"
 #include "testing/session_runner.h"
 
 namespace korvel::testing {

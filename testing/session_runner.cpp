@@ -10,10 +10,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "data1x/case_io.h"
-#include "data1x/command_loop.h"
-#include "data1x/session.h"
-#include "data1x/terminal.h"
+#include "app/command_loop.h"
+#include "datafile/case_io.h"
+#include "session/session.h"
+#include "terminal/terminal.h"
 
 namespace korvel::testing {
 namespace fs = std::filesystem;

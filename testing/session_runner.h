@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "data1x/terminal.h"
+#include "terminal/terminal.h"
 
 namespace korvel::testing {
 

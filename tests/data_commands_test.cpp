@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data1x/case_io.h"
-#include "data1x/number_format.h"
-#include "io/record_stream.h"
+#include "datafile/case_io.h"
+#include "datafile/record_stream.h"
+#include "format/number_format.h"
 #include "testing/session_runner.h"
 
 namespace korvel {

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "data1x/command_loop.h"
-#include "data1x/interrupts.h"
-#include "data1x/number_format.h"
-#include "data1x/session.h"
-#include "data1x/terminal.h"
+#include "app/command_loop.h"
+#include "format/number_format.h"
+#include "session/interrupts.h"
+#include "session/session.h"
+#include "terminal/terminal.h"
 #include "testing/session_runner.h"
 
 namespace korvel {

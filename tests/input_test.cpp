@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "data1x/number_format.h"
+#include "format/number_format.h"
 #include "testing/screen_grid.h"
 #include "testing/session_runner.h"
 

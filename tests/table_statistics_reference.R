@@ -1,4 +1,4 @@
-# Reference values for the statistics of two-way tables (src/tables1x/table_statistics_test.cpp).
+# Reference values for the statistics of two-way tables (src/procedures/crosstabs/table_statistics_test.cpp).
 # The tests of independence come from R's own chisq.test, fisher.test and mcnemar.test; the
 # measures of association from their textbook formulas written out below, independently of the
 # program's code. Run: Rscript tests/table_statistics_reference.R

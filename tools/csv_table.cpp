@@ -14,9 +14,9 @@
 #include <limits>
 #include <sstream>
 
-#include "data1x/case_io.h"
-#include "data1x/number_format.h"
-#include "io/file_replacement.h"
+#include "datafile/case_io.h"
+#include "datafile/file_replacement.h"
+#include "format/number_format.h"
 
 namespace korvel {
 

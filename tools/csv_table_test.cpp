@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "data1x/case_io.h"
-#include "data1x/number_format.h"
+#include "datafile/case_io.h"
+#include "format/number_format.h"
 #include "testing/session_runner.h"
 
 namespace korvel {

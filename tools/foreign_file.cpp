@@ -14,10 +14,10 @@
 #include <map>
 
 #include "csv_table.h"
-#include "data1x/case_io.h"
-#include "data1x/number_format.h"
-#include "io/file_replacement.h"
-#include "io/record_stream.h"
+#include "datafile/case_io.h"
+#include "datafile/file_replacement.h"
+#include "datafile/record_stream.h"
+#include "format/number_format.h"
 
 namespace korvel {
 

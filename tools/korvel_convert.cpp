@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "csv_table.h"
+#include "datafile/file_replacement.h"
 #include "foreign_file.h"
-#include "io/file_replacement.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "data1x/messages.h"
-#include "data1x/sentence_reader.h"
-#include "data1x/session.h"
 #include "editor/cursor_moves.h"
+#include "language/sentence_reader.h"
+#include "session/messages.h"
+#include "session/session.h"
 
 namespace korvel {
 namespace {

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "data1x/help_file.h"
-#include "data1x/sentence_reader.h"
-#include "data1x/session.h"
-#include "data3x/screen_control.h"
 #include "editor/cursor_moves.h"
 #include "editor/editor_loop.h"
+#include "language/sentence_reader.h"
+#include "session/help_file.h"
+#include "session/screen_control.h"
+#include "session/session.h"
 
 namespace korvel {
 namespace {

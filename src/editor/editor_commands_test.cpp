@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data1x/number_format.h"
 #include "editor/editor_test_support.h"
+#include "format/number_format.h"
 
 namespace korvel {
 namespace {

@@ -3,18 +3,18 @@
 
 #include <algorithm>
 
-#include "data1x/messages.h"
-#include "data1x/sentence_reader.h"
-#include "data1x/session.h"
-#include "data2x/definition_file.h"
-#include "data3x/number_reader.h"
-#include "data3x/screen_control.h"
 #include "editor/cursor_moves.h"
 #include "editor/data_entry.h"
 #include "editor/editor_commands.h"
 #include "editor/transformation_commands.h"
 #include "editor/unsaved_work.h"
 #include "editor/worksheet_files.h"
+#include "language/number_reader.h"
+#include "language/sentence_reader.h"
+#include "session/definition_file.h"
+#include "session/messages.h"
+#include "session/screen_control.h"
+#include "session/session.h"
 
 namespace korvel {
 namespace {

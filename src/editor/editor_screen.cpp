@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "data1x/interrupts.h"
-#include "data1x/messages.h"
-#include "data1x/session.h"
-#include "data3x/screen_control.h"
+#include "session/interrupts.h"
+#include "session/messages.h"
+#include "session/screen_control.h"
+#include "session/session.h"
 
 namespace korvel {
 namespace {

@@ -17,9 +17,9 @@
 
 #include <string_view>
 
-#include "basic/token_area.h"
-#include "data1x/messages.h"
 #include "editor/worksheet.h"
+#include "session/messages.h"
+#include "transform/token_area.h"
 
 namespace korvel {
 

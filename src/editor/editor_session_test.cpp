@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data1x/terminal.h"
 #include "editor/editor_test_support.h"
+#include "terminal/terminal.h"
 
 namespace korvel {
 namespace {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "basic/transformation_compiler.h"
-#include "basic/transformation_evaluator.h"
-#include "data1x/sentence_reader.h"
-#include "data1x/session.h"
+#include "language/sentence_reader.h"
+#include "session/session.h"
+#include "transform/transformation_compiler.h"
+#include "transform/transformation_evaluator.h"
 
 namespace korvel {
 namespace {

@@ -1,8 +1,8 @@
 // The unsaved-work question of the editor.
 #include "editor/unsaved_work.h"
 
-#include "data1x/sentence_reader.h"
-#include "data1x/session.h"
+#include "language/sentence_reader.h"
+#include "session/session.h"
 
 namespace korvel {
 

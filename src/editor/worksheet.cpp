@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "data1x/number_format.h"
+#include "format/number_format.h"
 
 namespace korvel {
 

@@ -5,15 +5,16 @@
 #include <utility>
 #include <vector>
 
-#include "data1x/case_io.h"
-#include "data1x/data_commands.h"
-#include "data1x/file_naming.h"
-#include "data1x/interrupts.h"
-#include "data1x/number_format.h"
-#include "data1x/sentence_reader.h"
-#include "data1x/session.h"
+#include "datafile/case_io.h"
 #include "editor/cursor_moves.h"
 #include "editor/unsaved_work.h"
+#include "format/number_format.h"
+#include "language/file_naming.h"
+#include "language/sentence_reader.h"
+#include "procedures/common/input_data.h"
+#include "procedures/common/save_file.h"
+#include "session/interrupts.h"
+#include "session/session.h"
 
 namespace korvel {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "data1x/case_io.h"
-#include "data1x/number_format.h"
-#include "data1x/terminal.h"
+#include "datafile/case_io.h"
 #include "editor/editor_test_support.h"
 #include "editor/worksheet.h"
+#include "format/number_format.h"
+#include "terminal/terminal.h"
 
 namespace korvel {
 namespace {

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "data1x/number_format.h"
-#include "data1x/session.h"
 #include "editor/cursor_moves.h"
 #include "editor/data_entry.h"
+#include "format/number_format.h"
+#include "session/session.h"
 
 namespace korvel {
 namespace {

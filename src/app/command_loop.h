@@ -1,0 +1,71 @@
+// The command loop: reads the first word of each sentence, matches it against the 43 command
+// keys, runs the checks of the command's row in the command table and calls its procedure.
+//
+// Exports: Procedure, Then, CommandRow, command_table, command_loop, reset_run_state,
+// end_of_command, command_not_available, Job, run_program.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "session/startup_tables.h"
+
+namespace korvel {
+
+struct Session;
+
+using Procedure = void (*)(Session&);
+
+// The checks a row asks for, made in this order before the procedure runs.
+enum Check : std::uint8_t {
+  kNeedsWords = 1,   // something must follow the command word (error 1)
+  kNeedsOutput = 2,  // a SAVE file must be assigned (error 7)
+  kNeedsInput = 4,   // an input data file must be assigned (error 6)
+  kClear = 8,        // clear the screen for the report
+};
+
+// Where a command goes when its procedure returns.
+enum class Then : std::uint8_t {
+  EndOfCommand,  // the pause rules of end_of_command
+  Loop,          // straight back to the next command word
+  LoopWhenDemo,  // back to the loop while the demonstration runs, else end_of_command
+  Quit,          // leave the loop
+};
+
+struct CommandRow {
+  int code;
+  std::string_view key;
+  std::uint8_t checks;
+  Procedure procedure;  // nullptr: the command is recognised but not available yet
+  Then then;
+};
+
+// The command table; row k - 1 is command code k.
+const std::array<CommandRow, COMMAND_COUNT>& command_table();
+
+// Runs commands until the quit command (or the end of keyboard input).
+void command_loop(Session& session);
+
+void reset_run_state(Session& session);
+void end_of_command(Session& session);
+
+// Says that this version cannot carry out the command, and drops the rest of its line.
+void command_not_available(Session& session);
+
+// A job: a run whose commands come from one command file and from nothing else. No banner, no
+// menu screen, and nothing waits for a keyboard; an error is reported and the file goes on.
+struct Job {
+  std::filesystem::path command_file;  // /dev/stdin for commands on standard input
+  bool quiet = false;                  // no end-of-job listing
+};
+
+// The whole program on a session: start-up, the command loop and the end-of-job listing; with
+// a job, the session takes its commands from the job's file. Returns the process exit status:
+// 1 when a companion file is missing or a job raised a numbered message, 2 when the job's file
+// cannot be read, 128 plus the signal for a run ended by SIGTERM or SIGHUP.
+int run_program(Session& session, const std::optional<Job>& job = std::nullopt);
+
+}  // namespace korvel

@@ -1,0 +1,204 @@
+// Tests of variable lists (names, string marks, subscript ranges, the sign that ends a list,
+// the errors and their messages) and of the index sort.
+#include "language/variable_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "session/session.h"
+#include "session/startup_tables.h"
+#include "terminal/terminal.h"
+
+namespace korvel {
+namespace {
+
+// A name field: the name right-aligned in positions 1-8, then `tail` from position 9.
+std::string field(std::string_view name, std::string_view tail = "") {
+  std::string f = std::string(8 - name.size(), ' ') + std::string(name) + std::string(tail);
+  f.resize(12, ' ');
+  return f;
+}
+
+// The name block used by most cases: variables 1-8.
+const std::vector<std::string> kNames = {
+    field("A"),        field("B"),         field("C"),         field("NAME", "$"),
+    field("X", "(1)"), field("X", "(2)"),  field("X", "(3)"),  field("Y"),
+    field("LONGNAME"), field("Z", "(10)"), field("Z", "(11)"),
+};
+
+struct ListFixture {
+  explicit ListFixture(std::string_view text)
+      : session(terminal, std::filesystem::temp_directory_path()) {
+    startup_tables(session);
+    session.run.menu_mode = false;  // messages follow each other plainly
+    session.sentence.line.fill(' ');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      session.sentence.set(static_cast<int>(i) + 1, text[i]);
+    }
+    session.sentence.position = 0;
+    session.sentence.line_exhausted = text.empty();
+    terminal.clear_screen_text();
+  }
+  VariableList parse(int capacity = 50, bool allow_strings = true) {
+    VariableList list;
+    list.numbers = {99};  // replaced, not added to
+    parse_variable_list(session, kNames, list, capacity, allow_strings);
+    return list;
+  }
+
+  ScriptedTerminal terminal;
+  Session session;
+};
+
+struct ListCase {
+  std::string_view text;
+  std::vector<std::int16_t> numbers;
+  std::string_view word;  // the word left on return
+  int position;           // scanning position on return
+};
+
+TEST(ParseVariableList, Lists) {
+  const ListCase cases[] = {
+      {"A, B C", {1, 2, 3}, "C", 6},
+      {"= A B", {1, 2}, "B", 5},
+      {"A = B", {1}, "=", 3},
+      {"", {}, "", 0},
+      // String names, whether or not "$" is written against the name.
+      {"NAME$", {4}, "NAME$", 5},
+      {"NAME $ A", {4, 1}, "A", 8},
+      // Subscripts and ranges; a plain name after a range is matched once.
+      {"X(1-3) Y", {5, 6, 7, 8}, "Y", 8},
+      {"X(2)", {6}, "X(2)", 4},
+      {"X ( 3 )", {7}, "X(3)", 7},
+      {"Z(10-11) A", {10, 11, 1}, "A", 10},
+      {"LONGNAME", {9}, "LONGNAME", 8},
+      // The signs that end a list are left in the word.
+      {"A B / MEAN", {1, 2}, "/", 5},
+      {"Y * A", {8}, "*", 3},
+      {"A+B", {1}, "+", 2},
+      {"X(1-2)/", {5, 6}, "/", 7},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    ListFixture f(c.text);
+    const VariableList list = f.parse();
+    EXPECT_FALSE(f.session.run.error_flag);
+    EXPECT_EQ(c.numbers, list.numbers);
+    EXPECT_EQ(static_cast<int>(c.numbers.size()), list.count());
+    EXPECT_EQ(c.word, f.session.sentence.word);
+    EXPECT_EQ(c.position, f.session.sentence.position);
+    EXPECT_EQ("", f.terminal.screen());
+  }
+}
+
+struct ErrorCase {
+  std::string_view text;
+  int capacity;
+  bool allow_strings;
+  std::vector<std::int16_t> numbers;  // entries made before the error
+  std::string_view screen;            // "" when only the heading of error 30 is expected
+};
+
+TEST(ParseVariableList, Errors) {
+  constexpr std::string_view kUndecipherable =
+      "\n\n ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:\n ";
+  const ErrorCase cases[] = {
+      // Names that match no field: only the exact name of a field matches.
+      {"A Q", 50, true, {1}, "A Q"},
+      {"AB", 50, true, {}, "AB"},
+      {"NAME", 50, true, {}, "NAME"},
+      {"A$", 50, true, {}, "A$"},
+      {"X", 50, true, {}, "X"},
+      {"X(4)", 50, true, {}, "X(4)"},
+      {"X(1-4)", 50, true, {5, 6, 7}, "X(1-4)"},
+      // "$" with strings forbidden.
+      {"A NAME$", 50, false, {1}, "A NAME$"},
+      // More names than the capacity: the error comes at the first name beyond it.
+      {"A B C", 2, true, {1, 2}, "A B C"},
+      {"X(1-3)", 1, true, {5}, "X(1-3)"},
+      // Malformed subscripts.
+      {"X(A)", 50, true, {}, "X(A"},
+      {"X(1 A)", 50, true, {}, "X(1 A"},
+      {"X(1]", 50, true, {}, "X(1]"},
+      {"X(123)", 50, true, {}, "X(123"},
+      {"X(1-2]", 50, true, {}, "X(1-2]"},
+      {"X(1-B)", 50, true, {}, "X(1-B"},
+      // Error 30: the heading only.
+      {"X(3-1)", 50, true, {}, ""},
+      {"X(0)", 50, true, {}, ""},
+      {"X(0-2)", 50, true, {}, ""},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    ListFixture f(c.text);
+    const VariableList list = f.parse(c.capacity, c.allow_strings);
+    EXPECT_TRUE(f.session.run.error_flag);
+    EXPECT_EQ(c.numbers, list.numbers);
+    const std::string expected = c.screen.empty()
+                                     ? std::string("\n\n ERROR:")
+                                     : std::string(kUndecipherable) + std::string(c.screen) + "\n";
+    EXPECT_EQ(expected, f.terminal.screen());
+    // The whole rest of the line is discarded.
+    EXPECT_EQ(LINE_COLUMNS, f.session.sentence.position);
+  }
+}
+
+TEST(SortIndex, SmallCases) {
+  struct Case {
+    std::vector<double> keys;
+    std::vector<std::int32_t> order;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{5}, {1}},
+      {{3, 1, 2, 1}, {2, 4, 3, 1}},
+      {{2, 2, 2}, {1, 2, 3}},
+      {{-1e36, 4, -1e36, -2}, {1, 3, 4, 2}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::int32_t> index(c.keys.size());
+    sort_index(c.keys, index);
+    EXPECT_EQ(c.order, index);
+  }
+}
+
+// Distinct keys have one sorted order; with many equal keys the order of equals is free, but
+// the keys must come out sorted and every index exactly once.
+TEST(SortIndex, AgreesWithStableSort) {
+  std::mt19937 random(20240611);
+  for (const int n : {2, 3, 7, 64, 1000, 4097}) {
+    SCOPED_TRACE(n);
+    std::vector<double> keys(static_cast<std::size_t>(n));
+    std::iota(keys.begin(), keys.end(), 0.0);
+    std::shuffle(keys.begin(), keys.end(), random);
+    std::vector<std::int32_t> expected(keys.size());
+    std::iota(expected.begin(), expected.end(), 1);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](std::int32_t a, std::int32_t b) { return keys[a - 1] < keys[b - 1]; });
+    std::vector<std::int32_t> index(keys.size());
+    sort_index(keys, index);
+    EXPECT_EQ(expected, index);
+
+    std::uniform_int_distribution<int> few(0, 5);
+    for (double& key : keys) key = few(random);
+    sort_index(keys, index);
+    std::vector<std::int32_t> seen(index);
+    std::sort(seen.begin(), seen.end());
+    std::vector<std::int32_t> all(keys.size());
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_EQ(all, seen);
+    for (std::size_t i = 1; i < index.size(); ++i) {
+      ASSERT_LE(keys[index[i - 1] - 1], keys[index[i] - 1]) << "at " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,32 @@
+// What the procedures share to read the input data file: its header with the errors of a file
+// that cannot be used, the rewind to the first case, the replication count a weight gives a
+// case, and the choice of every numeric variable when a sentence names none.
+//
+// Exports: read_data_file_header, rewind_input_data, replication_count,
+// select_numeric_variables.
+#pragma once
+
+#include "datafile/case_io.h"
+#include "datafile/record_stream.h"
+#include "language/variable_list.h"
+
+namespace korvel {
+
+struct Session;
+
+// Reads the header of a data file (the name block and the counts). Raises error 10 for a file
+// that cannot be read and 15 for one with too many variables, and gives false then.
+bool read_data_file_header(Session& session, RecordReader& file, DataFileHeader& header);
+
+// Rewinds the input data file and reads its header into header. Raises error 10 and returns
+// false when the header cannot be read.
+[[nodiscard]] bool rewind_input_data(Session& session, DataFileHeader& header);
+
+// How many observations the case counts for under the weight variable: 1 without one,
+// INT(w) for a weight w from 1 to 32000, otherwise 0 (the case is skipped; MISSING is below 1).
+int replication_count(const Session& session, const CaseValues& values);
+
+// Every numeric variable of the file (no "$" in position 9 of its name), in file order.
+void select_numeric_variables(const DataFileHeader& header, VariableList& list);
+
+}  // namespace korvel

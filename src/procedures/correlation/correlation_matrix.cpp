@@ -1,0 +1,231 @@
+// The Pearson correlation matrix (command PE).
+//
+// One pass over the input data file with one-pass updating formulas; every replication of a
+// weighted case is one observation. With n the new count, F = 1 - 1/n:
+//
+//   listwise (a case with any missing selected value is dropped): for each variable k
+//     d_k = x_k - MEAN_k,  MEAN_k += d_k / n,  and for each pair l <= k  C(k,l) += d_k d_l F;
+//     r(k,l) = C(k,l) / (sqrt C(k,k) sqrt C(l,l))
+//   pairwise (each pair (k,l) uses the cases where both values are present), per pair
+//     a = x_k - MA,  b = x_l - MB,  MA += a/n,  SA += a F a,  MB += b/n,  SB += b F b,
+//     C += F a b;   r(k,l) = C / (sqrt SA sqrt SB)
+//
+// r is missing with at most one observation or without spread; a listwise diagonal is 1
+// whenever there are two observations. The observations are accumulated in the order of the
+// cases, so the matrix does not depend on how many cases the work area could hold at once; the
+// capacity of that block still decides whether the problem fits. Counts are 64-bit: weights of
+// up to 32000 never make them wrap.
+//
+// Exports: correlation_matrix, correlation_block_capacity (declared in correlation_matrix.h).
+#include "procedures/correlation/correlation_matrix.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "format/number_format.h"
+#include "language/sentence_reader.h"
+#include "language/variable_list.h"
+#include "procedures/common/input_data.h"
+#include "procedures/correlation/lower_triangle.h"
+#include "session/messages.h"
+#include "session/session.h"
+
+namespace korvel {
+namespace {
+
+// 64-bit reals in the shared work area.
+constexpr int WORK_REALS = 750;
+
+struct Request {
+  VariableList variables;
+  bool pairwise = false;
+};
+
+// The running sums of one pair (k, l) under pairwise deletion.
+struct PairSums {
+  std::int64_t n = 0;  // observations with both values present
+  double ma = 0.0;     // running mean of variable k over them
+  double sa = 0.0;     // its sum of squared deviations
+  double mb = 0.0;     // the same for variable l
+  double sb = 0.0;
+  double c = 0.0;  // the co-moment
+};
+
+// The sums of the whole pass.
+struct Sums {
+  explicit Sums(std::size_t nv) : means(nv, 0.0), comoments(nv), pairs(nv * (nv + 1) / 2) {}
+  std::int64_t n = 0;           // listwise observations
+  std::vector<double> means;    // listwise running means
+  PackedMatrix comoments;       // listwise co-moments C(k, l)
+  std::vector<PairSums> pairs;  // pairwise sums, packed as the matrix
+};
+
+// sentence -> [list] { word }   ("PA..." pairwise, "LI..." listwise, others ignored)
+bool read_sentence(Session& session, Request& request) {
+  const DataFileHeader& file = session.file_header;
+  parse_variable_list(session, file.names, request.variables, MAX_VARIABLES, false);
+  if (session.run.error_flag) return false;
+  if (request.variables.numbers.empty()) select_numeric_variables(file, request.variables);
+  // The word that ended the list may itself be an option.
+  std::string word = session.sentence.word;
+  for (;;) {
+    if (word.starts_with("PA")) request.pairwise = true;
+    if (word.starts_with("LI")) request.pairwise = false;
+    if (line_exhausted(session)) return true;
+    read_word(session, NAME_LENGTH);
+    word = session.sentence.word;
+  }
+}
+
+// The selected values of the case in list order.
+void select_values(const Request& request, const CaseValues& values, std::vector<double>& row) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    row[i] = values.numeric[static_cast<std::size_t>(request.variables.numbers[i] - 1)];
+  }
+}
+
+void add_listwise(Sums& sums, const std::vector<double>& row, std::vector<double>& d) {
+  sums.n += 1;
+  const double n = static_cast<double>(sums.n);
+  const double f = 1.0 - 1.0 / n;
+  for (std::size_t k = 0; k < row.size(); ++k) {
+    d[k] = row[k] - sums.means[k];
+    sums.means[k] += d[k] / n;
+  }
+  for (std::size_t k = 0; k < row.size(); ++k) {
+    for (std::size_t l = 0; l <= k; ++l) sums.comoments.at(k, l) += d[k] * d[l] * f;
+  }
+}
+
+void add_pairwise(Sums& sums, const std::vector<double>& row) {
+  for (std::size_t k = 0; k < row.size(); ++k) {
+    if (is_missing(row[k])) continue;
+    for (std::size_t l = 0; l <= k; ++l) {
+      if (is_missing(row[l])) continue;
+      PairSums& p = sums.pairs[PackedMatrix::index(k, l)];
+      p.n += 1;
+      const double n = static_cast<double>(p.n);
+      const double f = 1.0 - 1.0 / n;
+      const double a = row[k] - p.ma;
+      const double b = row[l] - p.mb;
+      p.ma += a / n;
+      p.sa += a * f * a;
+      p.mb += b / n;
+      p.sb += b * f * b;
+      p.c += f * a * b;
+    }
+  }
+}
+
+// One pass over the cases; every replication of a case is one observation.
+void accumulate(Session& session, const DataFileHeader& header, const Request& request,
+                Sums& sums) {
+  const auto nv = static_cast<std::size_t>(request.variables.count());
+  std::vector<double> row(nv);
+  std::vector<double> d(nv);
+  CaseValues values;
+  while (read_case(session.input_data.reader, header, values)) {
+    const int count = replication_count(session, values);
+    if (count == 0) continue;
+    select_values(request, values, row);
+    if (request.pairwise) {
+      for (int r = 0; r < count; ++r) add_pairwise(sums, row);
+    } else if (std::none_of(row.begin(), row.end(), is_missing)) {
+      for (int r = 0; r < count; ++r) add_listwise(sums, row, d);
+    }
+  }
+}
+
+double listwise_r(const Sums& sums, std::size_t k, std::size_t l) {
+  const double ckk = sums.comoments.at(k, k);
+  const double cll = sums.comoments.at(l, l);
+  if (sums.n <= 1) return MISSING;
+  if (k == l) return 1.0;
+  if (ckk <= 0.0 || cll <= 0.0) return MISSING;
+  return sums.comoments.at(k, l) / (std::sqrt(ckk) * std::sqrt(cll));
+}
+
+double pairwise_r(const PairSums& p) {
+  if (p.n <= 1 || p.sa <= 0.0 || p.sb <= 0.0) return MISSING;
+  return p.c / (std::sqrt(p.sa) * std::sqrt(p.sb));
+}
+
+void print_observations(Session& session, std::int64_t n) {
+  report_template(session, " (/' NUMBER OF OBSERVATIONS:',I5)",
+                  TemplateItems().real(static_cast<double>(n)));
+}
+
+// The matrix of r, then the number of observations or the table of pair counts.
+void print_report(Session& session, const Request& request, const Sums& sums,
+                  const std::vector<std::string>& names) {
+  const std::size_t nv = names.size();
+  PackedMatrix r(nv);
+  for (std::size_t k = 0; k < nv; ++k) {
+    for (std::size_t l = 0; l <= k; ++l) {
+      r.at(k, l) = request.pairwise ? pairwise_r(sums.pairs[PackedMatrix::index(k, l)])
+                                    : listwise_r(sums, k, l);
+    }
+  }
+  report_template(session, " (/' PEARSON CORRELATION MATRIX')");
+  print_lower_triangle(session, r, names, session.run.report_decimals);
+  if (!request.pairwise) {
+    print_observations(session, sums.n);
+    return;
+  }
+  const auto same_count = [&](const PairSums& p) { return p.n == sums.pairs.front().n; };
+  if (std::all_of(sums.pairs.begin(), sums.pairs.end(), same_count)) {
+    print_observations(session, sums.pairs.front().n);
+    return;
+  }
+  PackedMatrix counts(nv);
+  for (std::size_t i = 0; i < sums.pairs.size(); ++i) {
+    counts.values[i] = static_cast<double>(sums.pairs[i].n);
+  }
+  report_template(session, " (/' FREQUENCY TABLE')");
+  print_lower_triangle(session, counts, names, -1);
+}
+
+bool no_data(const Request& request, const Sums& sums) {
+  if (!request.pairwise) return sums.n == 0;
+  return std::all_of(sums.pairs.begin(), sums.pairs.end(),
+                     [](const PairSums& p) { return p.n == 0; });
+}
+
+}  // namespace
+
+int correlation_block_capacity(int nf, int nv) {
+  const int a = WORK_REALS - 2 * nf;
+  const int t = nv * (nv + 1) / 2;
+  if (nv < 1 || a < t) return 0;
+  return (a - t) / nv - 4;
+}
+
+void correlation_matrix(Session& session) {
+  Request request;
+  if (!read_sentence(session, request)) return;
+  const int nv = request.variables.count();
+  if (nv == 0 || correlation_block_capacity(session.run.variable_count, nv) < 2) {
+    raise_error(session, Error::OutOfMemory);
+    return;
+  }
+  DataFileHeader header;
+  if (!rewind_input_data(session, header)) return;
+  Sums sums(static_cast<std::size_t>(nv));
+  accumulate(session, header, request, sums);
+  // A read that ended in an error reports nothing of the cases before it.
+  if (session.run.error_flag) return;
+  if (no_data(request, sums)) {
+    raise_error(session, Error::NoDataLeft);
+    return;
+  }
+  std::vector<std::string> names;
+  for (std::int16_t v : request.variables.numbers) {
+    names.push_back(header.names[static_cast<std::size_t>(v - 1)]);
+  }
+  print_report(session, request, sums, names);
+}
+
+}  // namespace korvel

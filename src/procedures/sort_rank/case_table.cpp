@@ -1,0 +1,113 @@
+// Cases of a data file held in memory as their records: reading, the values inside a record,
+// and writing the records in a new order.
+//
+// Exports: CaseTable members, load_cases, write_cases (declared in case_table.h).
+#include "procedures/sort_rank/case_table.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "format/number_format.h"
+
+namespace korvel {
+namespace {
+
+// The missing-value code as stored in a single-precision file.
+constexpr float MISSING32 = static_cast<float>(MISSING);
+
+std::uint64_t get_bits(const std::uint8_t* p, std::size_t size) {
+  std::uint64_t bits = 0;
+  for (std::size_t i = size; i-- > 0;) bits = (bits << 8) | p[i];
+  return bits;
+}
+
+void put_bits(std::uint8_t* p, std::size_t size, std::uint64_t bits) {
+  for (std::size_t i = 0; i < size; ++i) p[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+bool left_out(const std::string& name) {
+  return name.size() >= NAME_LENGTH && name[NAME_LENGTH - 1] == '?';
+}
+
+// Writes the cases through write_case, which leaves out the values of left-out variables.
+bool write_converted(RecordWriter& writer, const DataFileHeader& header, const CaseTable& table,
+                     std::span<const std::size_t> order) {
+  const auto count = static_cast<std::size_t>(header.variable_count);
+  CaseValues values;
+  values.numeric.assign(count, 0.0);
+  values.strings.assign(count, std::string(NAME_LENGTH, ' '));
+  for (std::size_t i : order) {
+    for (std::size_t k = 0; k < count; ++k) {
+      if (header.is_string(static_cast<int>(k))) {
+        values.strings[k].assign(table.string(i, table.position(static_cast<int>(k))));
+      } else {
+        values.numeric[k] = table.numeric(i, table.position(static_cast<int>(k)));
+      }
+    }
+    if (!write_case(writer, header, values, true)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CaseTable::CaseTable(const DataFileHeader& header) {
+  std::size_t numbers = 0;
+  std::size_t strings = 0;
+  for (int k = 0; k < header.variable_count; ++k) {
+    positions_.push_back(header.is_string(k) ? strings++ : numbers++);
+  }
+  real_size_ = header.file_precision == 1 ? sizeof(float) : sizeof(double);
+  strings_at_ = numbers * real_size_;
+  record_size_ = strings_at_ + strings * NAME_LENGTH;
+}
+
+double CaseTable::numeric(std::size_t case_index, std::size_t position) const {
+  const std::uint64_t bits = get_bits(record(case_index) + position * real_size_, real_size_);
+  if (real_size_ == sizeof(double)) return std::bit_cast<double>(bits);
+  const auto narrow = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+  return narrow == MISSING32 ? MISSING : static_cast<double>(narrow);
+}
+
+void CaseTable::set_numeric(std::size_t case_index, std::size_t position, double value) {
+  std::uint8_t* p = record(case_index) + position * real_size_;
+  if (real_size_ == sizeof(double)) {
+    put_bits(p, real_size_, std::bit_cast<std::uint64_t>(value));
+    return;
+  }
+  const float narrow = value == MISSING ? MISSING32 : static_cast<float>(value);
+  put_bits(p, real_size_, std::bit_cast<std::uint32_t>(narrow));
+}
+
+bool CaseTable::read_next(ChannelReader& reader, const DataFileHeader& header) {
+  bytes_.resize(bytes_.size() + record_size_);
+  if (!read_case_record(reader, header, std::span<std::uint8_t>(record(count_), record_size_))) {
+    bytes_.resize(bytes_.size() - record_size_);
+    return false;
+  }
+  ++count_;
+  return true;
+}
+
+LoadResult load_cases(ChannelReader& reader, const DataFileHeader& header, std::size_t limit,
+                      CaseTable& table) {
+  table.reserve(limit + 1);
+  while (table.read_next(reader, header)) {
+    if (table.size() > limit) return LoadResult::TooMany;
+  }
+  return LoadResult::Complete;
+}
+
+bool write_cases(RecordWriter& writer, const DataFileHeader& header, const CaseTable& table,
+                 std::span<const std::size_t> order) {
+  if (!write_header_and_names(writer, header)) return false;
+  if (std::any_of(header.names.begin(), header.names.end(), left_out)) {
+    return write_converted(writer, header, table, order);
+  }
+  for (std::size_t i : order) {
+    if (!writer.write_record(table.record_bytes(i))) return false;
+  }
+  return true;
+}
+
+}  // namespace korvel

@@ -1,0 +1,90 @@
+// Ordering cases by their sort keys: one stable sort of the case indices in memory.
+//
+// The keys of every case are first written side by side as one row of bytes whose unsigned
+// byte order is the key order, so that comparing two cases is one memcmp of two short rows:
+// a string key as its 12 characters; a numeric key as the 8 bytes of its IEEE 754 pattern,
+// most significant first, with the sign bit set for a positive number and every bit inverted
+// for a negative one (then unsigned order is numeric order), -0 written as 0. A missing value,
+// the missing-value code or a NaN alike, is written as eight 0x00 bytes, below -infinity: all
+// missing values come first and compare equal.
+//
+// Exports: encode_keys, stable_key_order, sort_run_size, sorted_counts (declared in
+// key_order.h).
+#include "procedures/sort_rank/key_order.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+
+#include "format/number_format.h"
+
+namespace korvel {
+namespace {
+
+constexpr std::size_t NUMBER_BYTES = 8;
+
+void put_number(unsigned char* p, double x) {
+  std::uint64_t bits = 0;
+  if (!is_missing(x)) {
+    bits = std::bit_cast<std::uint64_t>(x == 0.0 ? 0.0 : x);
+    bits = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+  }
+  for (std::size_t i = 0; i < NUMBER_BYTES; ++i) {
+    p[i] = static_cast<unsigned char>(bits >> (8 * (NUMBER_BYTES - 1 - i)));
+  }
+}
+
+}  // namespace
+
+std::size_t key_width(const std::vector<SortKey>& keys) {
+  std::size_t width = 0;
+  for (const SortKey& key : keys) width += key.is_string ? NAME_LENGTH : NUMBER_BYTES;
+  return width;
+}
+
+std::vector<unsigned char> encode_keys(const CaseTable& table, const std::vector<SortKey>& keys) {
+  const std::size_t width = key_width(keys);
+  std::vector<unsigned char> rows(table.size() * width);
+  unsigned char* p = rows.data();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    for (const SortKey& key : keys) {
+      if (key.is_string) {
+        std::memcpy(p, table.string(i, key.position).data(), NAME_LENGTH);
+        p += NAME_LENGTH;
+      } else {
+        put_number(p, table.numeric(i, key.position));
+        p += NUMBER_BYTES;
+      }
+    }
+  }
+  return rows;
+}
+
+std::vector<std::size_t> stable_key_order(const CaseTable& table,
+                                          const std::vector<SortKey>& keys) {
+  const std::size_t width = key_width(keys);
+  const std::vector<unsigned char> rows = encode_keys(table, keys);
+  std::vector<std::size_t> order(table.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  if (width == 0) return order;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return std::memcmp(rows.data() + a * width, rows.data() + b * width, width) < 0;
+  });
+  return order;
+}
+
+int sort_run_size(int keys, bool any_string) {
+  return (any_string ? 100 : 700) / std::max(keys, 1);
+}
+
+std::vector<int> sorted_counts(int n, int run) {
+  std::vector<int> counts;
+  if (run < 1 || n < run) return counts;
+  for (int t = run; t < n; t += run) counts.push_back(t);
+  counts.push_back(n);
+  return counts;
+}
+
+}  // namespace korvel

@@ -1,0 +1,54 @@
+// Showing a topic of the help file.
+#include "session/help_file.h"
+
+#include <optional>
+
+#include "session/companion_files.h"
+#include "session/session.h"
+
+namespace korvel {
+namespace {
+
+// The topic number of a header line ("(1X,I4)": columns 2-5).
+int topic_number(const std::string& line) {
+  std::optional<std::string> once = line;
+  const auto values = read_record(
+      " (1X,I4)",
+      [&once]() {
+        std::optional<std::string> taken;
+        taken.swap(once);
+        return taken;
+      },
+      1);
+  if (!values || values->empty()) return -1;
+  const auto* number = std::get_if<std::int32_t>(&values->front());
+  return number != nullptr ? *number : -1;
+}
+
+bool is_header(const std::string& line) {
+  return !line.empty() && line[0] == '@';
+}
+
+}  // namespace
+
+bool show_help(Session& session, int topic) {
+  TextReader file;
+  const auto path = find_companion_file(session, "KORVEL.HLP");
+  if (!path || !file.open(*path)) {
+    console_template(session, " (' HELP FILE IS NOT IN YOUR DIRECTORY')");
+    return false;
+  }
+  std::optional<std::string> line;
+  while ((line = file.read_line())) {
+    if (is_header(*line) && topic_number(*line) == topic) break;
+  }
+  if (!line) return false;
+  while ((line = file.read_line()) && !is_header(*line)) {
+    std::string text = session.characters.to_internal(line->substr(0, 79));
+    text.resize(79, ' ');
+    console_template(session, " (1X,A79)", TemplateItems().text(text));
+  }
+  return true;
+}
+
+}  // namespace korvel

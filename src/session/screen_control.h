@@ -1,0 +1,39 @@
+// Screen control on the terminal's own sequences: cursor addressing, clearing, emphasis, the
+// block-letter banner and the menu screen.
+//
+// Menu screen: title bar on row 1, menu entries from row 3 (six a row, 12 columns each), the
+// command row 12 (prompt at column 4), the message area on rows 14-17, a hint for new users on
+// row 23 and the "Press ENTER" pause on row 24.
+//
+// A screen that is not a terminal receives no control sequences: clearing and moving the
+// cursor begin a new line instead, and rows are not blanked.
+//
+// Exports: move_cursor, clear_screen, set_highlight, clear_message_rows, clear_output_rows,
+// show_banner_menu, show_banner, clear_for_report.
+#pragma once
+
+namespace korvel {
+
+struct Session;
+
+// Moves the cursor to column 1-80, row 1-24 (a blank is written first, where the cursor stood).
+void move_cursor(Session& session, int column, int row);
+// Clears the screen and sets screen_cleared.
+void clear_screen(Session& session);
+// Mode 1 sends the emphasis-on sequence, mode 2 the emphasis-off sequence.
+void set_highlight(Session& session, int mode);
+// Mode 2 blanks the command row; any other mode blanks the message area and leaves the cursor
+// at column 1 of the command row.
+void clear_message_rows(Session& session, int mode);
+// Blanks rows 13-17 below the command row, where a command typed at the menu screen writes its
+// lines and messages, and leaves the cursor at column 1 of row 13.
+void clear_output_rows(Session& session);
+// Draws the menu screen and clears screen_cleared.
+void show_banner_menu(Session& session);
+// The start-up banner: the product name in block letters and the "Press ENTER" pause.
+void show_banner(Session& session);
+
+// Clears the screen for a report typed at the menu screen or during the demonstration.
+void clear_for_report(Session& session);
+
+}  // namespace korvel
