@@ -82,6 +82,15 @@ void write_data_file(const fs::path& path, const std::vector<std::string>& names
   if (!writer.close_keep()) throw std::runtime_error("cannot write " + path.string());
 }
 
+void load_sentence(Session& session, std::string_view text) {
+  session.sentence.line.fill(' ');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    session.sentence.set(static_cast<int>(i) + 1, text[i]);
+  }
+  session.sentence.position = 0;
+  session.sentence.line_exhausted = text.empty();
+}
+
 std::string strip_controls(std::string_view screen) {
   std::string out;
   for (std::size_t i = 0; i < screen.size(); ++i) {

@@ -1,7 +1,7 @@
 // Test support: a temporary folder with the companion files, a data-file builder and a session
 // runner that plays keyboard lines into a whole run of the program.
 //
-// Exports: TempFolder, Cell, write_data_file, SessionRunner, strip_controls, Lines, lines_of,
+// Exports: TempFolder, Cell, write_data_file, load_sentence, SessionRunner, strip_controls, Lines, lines_of,
 // trimmed_lines_of, has_lines, lines_with, report_after.
 #pragma once
 
@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "terminal/terminal.h"
+
+namespace korvel {
+struct Session;
+}
 
 namespace korvel::testing {
 
@@ -39,6 +43,10 @@ using Cell = std::variant<double, std::string>;
 // makes a string variable ("REGION$"). Precision 1 is single, 2 double.
 void write_data_file(const std::filesystem::path& path, const std::vector<std::string>& names,
                      const std::vector<std::vector<Cell>>& rows, int precision = 2);
+
+// Puts text on the session's input line from its first column, the rest blank, with the
+// scanning position before it: the next word read is the text's first.
+void load_sentence(Session& session, std::string_view text);
 
 // The screen text with the terminal's control sequences (escape, "[", parameters, a letter)
 // removed.

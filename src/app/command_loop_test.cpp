@@ -39,12 +39,8 @@ TEST(DrawingSetSwitch, CopiesEitherSetIntoTheActiveSet) {
   } cases[] = {{"= GENERAL", 'B'}, {"GRAPHIC", 'b'}, {"GE", 'B'}, {"GX", 'B'}, {"G", 'B'}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sentence);
-    session.sentence.line.fill(' ');
     const std::string text = c.sentence;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      session.sentence.set(static_cast<int>(i) + 1, text[i]);
-    }
-    session.sentence.position = 0;
+    testing::load_sentence(session, text);
     session.run.error_flag = false;
     drawing_set_switch(session);
     EXPECT_EQ(session.drawing.active[1], c.first);

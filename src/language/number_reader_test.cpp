@@ -14,6 +14,7 @@
 #include "session/session.h"
 #include "session/startup_tables.h"
 #include "terminal/terminal.h"
+#include "testing/session_runner.h"
 
 namespace korvel {
 namespace {
@@ -24,11 +25,7 @@ struct LineFixture {
   explicit LineFixture(std::string_view text, std::vector<std::string> keyboard = {"END"})
       : terminal(std::move(keyboard)), session(terminal, std::filesystem::temp_directory_path()) {
     startup_tables(session);
-    session.sentence.line.fill(' ');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      session.sentence.set(static_cast<int>(i) + 1, text[i]);
-    }
-    session.sentence.position = 0;
+    testing::load_sentence(session, text);
   }
   std::string next_word() {
     read_word(session, 12);

@@ -21,11 +21,7 @@ class SentenceReader : public ::testing::Test {
     startup_tables(session_);
     for (auto& line : keyboard) terminal_.add_line(line);
     session_.run.menu_mode = false;
-    session_.sentence.line.fill(' ');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      session_.sentence.set(static_cast<int>(i) + 1, text[i]);
-    }
-    session_.sentence.position = 0;
+    testing::load_sentence(session_, text);
     return session_;
   }
   // Every word of the line, each with its quoted mark, until the line is used up.

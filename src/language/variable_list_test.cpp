@@ -15,6 +15,7 @@
 #include "session/session.h"
 #include "session/startup_tables.h"
 #include "terminal/terminal.h"
+#include "testing/session_runner.h"
 
 namespace korvel {
 namespace {
@@ -38,12 +39,7 @@ struct ListFixture {
       : session(terminal, std::filesystem::temp_directory_path()) {
     startup_tables(session);
     session.run.menu_mode = false;  // messages follow each other plainly
-    session.sentence.line.fill(' ');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      session.sentence.set(static_cast<int>(i) + 1, text[i]);
-    }
-    session.sentence.position = 0;
-    session.sentence.line_exhausted = text.empty();
+    testing::load_sentence(session, text);
     terminal.clear_screen_text();
   }
   VariableList parse(int capacity = 50, bool allow_strings = true) {
