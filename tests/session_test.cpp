@@ -67,10 +67,20 @@ TEST(CommandLoop, DispatchChecksRaiseTheirMessages) {
 }
 
 TEST(CommandLoop, StemWordIsTheStemAndLeafDisplay) {
-  SessionRunner runner;
-  const std::string screen = runner.run({"", "ME OFF", "STEM", "QU"});
-  // The stem-and-leaf display needs no data file before its own sentence is read.
-  EXPECT_EQ(screen.find("NOT READY TO READ DATA"), std::string::npos);
+  // Without a data file each command says so in its own words: the graphs name the USE
+  // command, descriptive statistics is not ready to read data.
+  struct Case {
+    const char* word;
+    bool stem;
+  } cases[] = {{"STEM", true}, {"STE", true}, {"ST", false}, {"STATISTICS", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    SessionRunner runner;
+    const std::string screen = runner.run({"", "ME OFF", c.word, "QU"});
+    EXPECT_EQ(screen.find("YOU HAVE NOT GIVEN AN INPUT FILE WITH USE COMMAND") != std::string::npos,
+              c.stem);
+    EXPECT_EQ(screen.find("YOU ARE NOT READY TO READ DATA") != std::string::npos, !c.stem);
+  }
 }
 
 TEST(CommandFiles, ErrorAbandonsTheFileAndReturnsToTheKeyboard) {

@@ -2,6 +2,7 @@
 // commands.
 #include "app/command_loop.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/after_command.h"
@@ -35,63 +36,64 @@
 namespace korvel {
 namespace {
 
-constexpr std::uint8_t W = kNeedsWords;
-constexpr std::uint8_t O = kNeedsOutput;
-constexpr std::uint8_t I = kNeedsInput;
-constexpr std::uint8_t C = kClear;
-constexpr Then E = Then::EndOfCommand;
-constexpr Then L = Then::Loop;
-
-// Code, key, checks, procedure, what follows. Blank keys can never be selected.
+// Code, key, third letter, checks, procedure, what follows, what it does with the prepared data.
+// Blank keys can never be selected. Of the two ST rows, STE... is the stem-and-leaf display and
+// every other ST... descriptive statistics.
 constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
-    {1, "PL", W, scatter_plot, E},
-    {2, "HI", 0, histogram, E},
-    {3, "BO", 0, box_plot, E},
-    {4, "ST", 0, stem_and_leaf, E},  // third letter E
-    {5, "  ", 0, nullptr, E},
-    {6, "US", W, use_command, E},
-    {7, "SA", W, save_command, L},
-    {8, "  ", 0, nullptr, E},
-    {9, "PU", W | I, text_copy_command, L},
-    {10, "TT", I | C, t_test_command, E},
-    {11, "ST", I | C, descriptive_statistics, E},  // its report clears the menu screen
-    {12, "TA", I, cross_tabulation, E},            // cross-tabulation
-    {13, "SO", W | O | I, sort_command, E},
-    {14, "RA", O | I, rank_command, E},
-    {15, "WE", 0, weight_command, L},
-    {16, "PE", I | C, correlation_matrix, E},  // its report clears the menu screen
-    {17, "SU", W | C, submit_command_file, Then::LoopWhenDemo},
-    {18, "OU", W, route_output, L},
-    {19, "NO", W | C, note_command, E},
-    {20, "  ", 0, nullptr, E},
-    {21, "FO", W, decimals_command, L},
-    {22, "HE", C, help_command, E},
-    {23, "  ", 0, nullptr, E},
-    {24, "SI", I, sign_test_command, E},
-    {25, "WI", I, wilcoxon_test_command, E},
-    {26, "FR", I, friedman_test_command, E},
-    {27, "KS", I, ks_test_command, E},
-    {28, "ME", W, menu_switch, L},
-    {29, "  ", 0, nullptr, E},
-    {30, "  ", 0, nullptr, E},
-    {31, "ED", C, editor_command, E},
-    {32, "CA", W, categorical_command, L},
-    {33, "MO", W, model_command, L},
-    {34, "ES", C, estimate_command, E},
-    {35, "QU", 0, quit_command, Then::Quit},
-    {36, "  ", 0, nullptr, E},
-    {37, "  ", 0, nullptr, E},
-    {38, "TP", I, series_command, E},
-    {39, "IN", C, run_tutorial, E},
-    {40, "PR", 0, help_topic_40, E},
-    {41, "DE", 0, demo_command, Then::LoopWhenDemo},
-    {42, "CH", W, drawing_set_switch, L},
-    {43, "NA", I | C, list_variables, E},
+    {1, "PL", 0, kNeedsWords, scatter_plot, Then::EndOfCommand, DataUse::Drops},
+    {2, "HI", 0, 0, histogram, Then::EndOfCommand, DataUse::Drops},
+    {3, "BO", 0, 0, box_plot, Then::EndOfCommand, DataUse::Drops},
+    {4, "ST", 'E', 0, stem_and_leaf, Then::EndOfCommand, DataUse::Drops},
+    {5, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Drops},
+    {6, "US", 0, kNeedsWords, use_command, Then::EndOfCommand, DataUse::Drops},
+    {7, "SA", 0, kNeedsWords, save_command, Then::Loop, DataUse::Keeps},
+    {8, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Drops},
+    {9, "PU", 0, kNeedsWords | kNeedsInput, text_copy_command, Then::Loop, DataUse::Drops},
+    {10, "TT", 0, kNeedsInput | kClear, t_test_command, Then::EndOfCommand, DataUse::Drops},
+    {11, "ST", 0, kNeedsInput | kClear, descriptive_statistics, Then::EndOfCommand, DataUse::Drops},
+    {12, "TA", 0, kNeedsInput, cross_tabulation, Then::EndOfCommand, DataUse::Drops},
+    {13, "SO", 0, kNeedsWords | kNeedsOutput | kNeedsInput, sort_command, Then::EndOfCommand, DataUse::Drops},
+    {14, "RA", 0, kNeedsOutput | kNeedsInput, rank_command, Then::EndOfCommand, DataUse::Drops},
+    {15, "WE", 0, 0, weight_command, Then::Loop, DataUse::Drops},
+    {16, "PE", 0, kNeedsInput | kClear, correlation_matrix, Then::EndOfCommand, DataUse::Drops},
+    {17, "SU", 0, kNeedsWords | kClear, submit_command_file, Then::LoopWhenDemo, DataUse::Keeps},
+    {18, "OU", 0, kNeedsWords, route_output, Then::Loop, DataUse::Keeps},
+    {19, "NO", 0, kNeedsWords | kClear, note_command, Then::EndOfCommand, DataUse::Keeps},
+    {20, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Keeps},
+    {21, "FO", 0, kNeedsWords, decimals_command, Then::Loop, DataUse::Keeps},
+    {22, "HE", 0, kClear, help_command, Then::EndOfCommand, DataUse::Keeps},
+    {23, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Drops},
+    {24, "SI", 0, kNeedsInput, sign_test_command, Then::EndOfCommand, DataUse::Drops},
+    {25, "WI", 0, kNeedsInput, wilcoxon_test_command, Then::EndOfCommand, DataUse::Drops},
+    {26, "FR", 0, kNeedsInput, friedman_test_command, Then::EndOfCommand, DataUse::Drops},
+    {27, "KS", 0, kNeedsInput, ks_test_command, Then::EndOfCommand, DataUse::Drops},
+    {28, "ME", 0, kNeedsWords, menu_switch, Then::Loop, DataUse::Keeps},
+    {29, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Drops},
+    {30, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Drops},
+    {31, "ED", 0, kClear, editor_command, Then::EndOfCommand, DataUse::Drops},
+    {32, "CA", 0, kNeedsWords, categorical_command, Then::Loop, DataUse::Model},
+    {33, "MO", 0, kNeedsWords, model_command, Then::Loop, DataUse::Model},
+    {34, "ES", 0, kClear, estimate_command, Then::EndOfCommand, DataUse::Model},
+    {35, "QU", 0, 0, quit_command, Then::Quit, DataUse::Drops},
+    {36, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Drops},
+    {37, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Drops},
+    {38, "TP", 0, kNeedsInput, series_command, Then::EndOfCommand, DataUse::Series},
+    {39, "IN", 0, kClear, run_tutorial, Then::EndOfCommand, DataUse::Drops},
+    {40, "PR", 0, 0, help_topic_40, Then::EndOfCommand, DataUse::Drops},
+    {41, "DE", 0, 0, demo_command, Then::LoopWhenDemo, DataUse::Drops},
+    {42, "CH", 0, kNeedsWords, drawing_set_switch, Then::Loop, DataUse::Drops},
+    {43, "NA", 0, kNeedsInput | kClear, list_variables, Then::EndOfCommand, DataUse::Drops},
 }};
 
-bool uses_no_data(int code) {
-  return code == 7 || (code >= 17 && code <= 22) || code == 28;
-}
+// The two-letter keys of the table, one after another, for match_keyword.
+constexpr std::array<char, 2 * COMMAND_COUNT> kKeys = [] {
+  std::array<char, 2 * COMMAND_COUNT> keys{};
+  for (std::size_t i = 0; i < kCommands.size(); ++i) {
+    keys[2 * i] = kCommands[i].key[0];
+    keys[2 * i + 1] = kCommands[i].key[1];
+  }
+  return keys;
+}();
 
 // Runs the checks of a row, the procedure and what follows it.
 void dispatch(Session& session, const CommandRow& row) {
@@ -146,30 +148,43 @@ void loop_step(Session& session) {
   if (run.menu_mode && (run.error_flag || !run.screen_cleared)) clear_output_rows(session);
   const std::string word = session.sentence.word;
   if (!word.empty() && word[0] == '~') return;
-  int code = match_keyword(session, true, word, COMMAND_KEYS, 2, COMMAND_COUNT, 2);
+  const int code = find_command(session, word, true);
   if (code == 0) {
     if (run.submit_mode) end_of_command(session);
     return;
   }
-  // Only STE... is the stem-and-leaf display; every other ST... is descriptive statistics.
-  if (code == 4 && (word.size() < 3 || word[2] != 'E')) code = 11;
   run.command_code = static_cast<std::int16_t>(code);
-  if (!uses_no_data(code)) {
-    if (code < 32 || code > 34) run.model_data_ready = false;
-    if (code != 38) run.series_data_ready = false;
+  const CommandRow& row = kCommands[static_cast<std::size_t>(code - 1)];
+  if (row.data != DataUse::Keeps) {
+    if (row.data != DataUse::Model) run.model_data_ready = false;
+    if (row.data != DataUse::Series) run.series_data_ready = false;
   }
-  const bool model = code >= 32 && code <= 34;
-  if ((model && !run.model_data_ready) || (code == 38 && !run.series_data_ready)) {
-    prepare_data(session);
+  if ((row.data == DataUse::Model && !run.model_data_ready) ||
+      (row.data == DataUse::Series && !run.series_data_ready)) {
+    prepare_data(session, row.data == DataUse::Series);
     if (run.error_flag) return;
   }
-  dispatch(session, kCommands[static_cast<std::size_t>(code - 1)]);
+  dispatch(session, row);
 }
 
 }  // namespace
 
 const std::array<CommandRow, COMMAND_COUNT>& command_table() {
   return kCommands;
+}
+
+int find_command(Session& session, std::string_view word, bool report) {
+  const std::string_view keys(kKeys.data(), kKeys.size());
+  int code = match_keyword(session, report, word, keys, 2, COMMAND_COUNT, 2);
+  // A row that asks for a third letter gives way to the next row of its key.
+  while (code != 0) {
+    const CommandRow& row = kCommands[static_cast<std::size_t>(code - 1)];
+    if (row.third_letter == 0 || (word.size() > 2 && word[2] == row.third_letter)) break;
+    const auto next = std::find_if(kCommands.begin() + code, kCommands.end(),
+                                   [&](const CommandRow& r) { return r.key == row.key; });
+    code = next == kCommands.end() ? 0 : next->code;
+  }
+  return code;
 }
 
 void command_not_available(Session& session) {

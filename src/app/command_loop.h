@@ -1,8 +1,8 @@
 // The command loop: reads the first word of each sentence, matches it against the 43 command
 // keys, runs the checks of the command's row in the command table and calls its procedure.
 //
-// Exports: Procedure, Then, CommandRow, command_table, command_loop, reset_run_state,
-// end_of_command, command_not_available, Job, run_program.
+// Exports: Procedure, Check, Then, DataUse, CommandRow, command_table, find_command,
+// command_loop, reset_run_state, end_of_command, command_not_available, Job, run_program.
 #pragma once
 
 #include <array>
@@ -35,16 +35,30 @@ enum class Then : std::uint8_t {
   Quit,          // leave the loop
 };
 
+// What a command does with the data that the model and series commands keep prepared from one
+// command to the next.
+enum class DataUse : std::uint8_t {
+  Keeps,   // reads no data: what is prepared stays prepared
+  Drops,   // reads the input data its own way: what is prepared is dropped
+  Model,   // a model command: the model's data are prepared first
+  Series,  // the series command: the series data are prepared first
+};
+
 struct CommandRow {
   int code;
   std::string_view key;
+  char third_letter;  // not 0: only words with this third letter; others go to the next row
   std::uint8_t checks;
   Procedure procedure;  // nullptr: the command is recognised but not available yet
   Then then;
+  DataUse data;
 };
 
 // The command table; row k - 1 is command code k.
 const std::array<CommandRow, COMMAND_COUNT>& command_table();
+
+// The code of the command that word names, 0 for none (error 1 is raised when report is set).
+int find_command(Session& session, std::string_view word, bool report);
 
 // Runs commands until the quit command (or the end of keyboard input).
 void command_loop(Session& session);

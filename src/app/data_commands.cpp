@@ -159,7 +159,7 @@ void editor_command(Session& session) {
   run_editor(session);
 }
 
-void prepare_data(Session& session) {
+void prepare_data(Session& session, bool for_series) {
   RunState& run = session.run;
   if (run.input_data_file == Channel::None) {
     raise_error(session, Error::NotReadyToReadData);
@@ -169,7 +169,7 @@ void prepare_data(Session& session) {
   session.model = ModelTables();
   if (!read_input_header(session)) return;
   session.series.clear(run.variable_count);
-  if (run.command_code == 38) {
+  if (for_series) {
     run.series_data_ready = true;
   } else {
     run.model_data_ready = true;

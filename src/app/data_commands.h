@@ -16,9 +16,9 @@ void text_copy_command(Session& session);  // PU name: the cases as comma-separa
 void weight_command(Session& session);     // WE [name]: the variable that weights the cases
 void editor_command(Session& session);     // ED [name]: release the data files, open one to edit
 
-// Reads the header of the input data file for the model or series commands and empties the
-// series work area. Raises error 6 without an input data file, 10 or 15 for a file that cannot
-// be used.
-void prepare_data(Session& session);
+// Reads the header of the input data file for the model commands, or for the series command
+// when for_series is set, and empties the series work area. Raises error 6 without an input
+// data file, 10 or 15 for a file that cannot be used.
+void prepare_data(Session& session, bool for_series);
 
 }  // namespace korvel

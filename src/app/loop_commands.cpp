@@ -96,9 +96,7 @@ void help_command(Session& session) {
   int topic = 0;
   if (!line_exhausted(session)) {
     read_word(session, 12);
-    topic = match_keyword(session, false, session.sentence.word, COMMAND_KEYS, 2, COMMAND_COUNT, 2);
-    const std::string& word = session.sentence.word;
-    if (topic == 4 && (word.size() < 3 || word[2] != 'E')) topic = 11;
+    topic = find_command(session, session.sentence.word, false);
   }
   show_help(session, topic);
 }

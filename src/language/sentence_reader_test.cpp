@@ -88,6 +88,7 @@ TEST_F(SentenceReader, UsedUpLinesAreLoggedAndTheNextOneIsRead) {
 }
 
 TEST_F(SentenceReader, MatchKeywordComparesTheFirstLCharacters) {
+  constexpr std::string_view keys = "PLST  STNA";
   constexpr std::string_view editor = "E X S FILE";
   constexpr std::string_view names =
       "      AB    "
@@ -99,14 +100,14 @@ TEST_F(SentenceReader, MatchKeywordComparesTheFirstLCharacters) {
     int length, count, width;
     int result;
   } cases[] = {
-      {"PLOT", COMMAND_KEYS, 2, COMMAND_COUNT, 2, 1},
-      {"PL", COMMAND_KEYS, 2, COMMAND_COUNT, 2, 1},
-      {"PLX", COMMAND_KEYS, 2, COMMAND_COUNT, 2, 1},
-      {"STEM", COMMAND_KEYS, 2, COMMAND_COUNT, 2, 4},  // the first matching entry wins
-      {"NA", COMMAND_KEYS, 2, COMMAND_COUNT, 2, 43},
-      {"ZZ", COMMAND_KEYS, 2, COMMAND_COUNT, 2, 0},
-      {"P", COMMAND_KEYS, 2, COMMAND_COUNT, 2, 0},
-      {"", COMMAND_KEYS, 2, COMMAND_COUNT, 2, 0},  // blank entries never match
+      {"PLOT", keys, 2, 5, 2, 1},
+      {"PL", keys, 2, 5, 2, 1},
+      {"PLX", keys, 2, 5, 2, 1},
+      {"STEM", keys, 2, 5, 2, 2},  // the first matching entry wins
+      {"NA", keys, 2, 5, 2, 5},
+      {"ZZ", keys, 2, 5, 2, 0},
+      {"P", keys, 2, 5, 2, 0},
+      {"", keys, 2, 5, 2, 0},  // blank entries never match
       {"E", editor, 2, 5, 2, 1},                   // "E " matches E ...
       {"EX", editor, 2, 5, 2, 0},                  // ... but not EX
       {"FI", editor, 2, 5, 2, 4},
@@ -125,19 +126,6 @@ TEST_F(SentenceReader, MatchKeywordComparesTheFirstLCharacters) {
   EXPECT_EQ(terminal_.screen(), "");  // nothing is reported without report set
 }
 
-TEST_F(SentenceReader, EveryTwoLetterKeySelectsItsOwnCode) {
-  Session& s = with_line("");
-  for (char first = 'A'; first <= 'Z'; ++first) {
-    for (char second = 'A'; second <= 'Z'; ++second) {
-      const std::string word{first, second};
-      int expected = 0;
-      for (int k = COMMAND_COUNT; k >= 1; --k) {
-        if (COMMAND_KEYS.substr(static_cast<std::size_t>(2 * (k - 1)), 2) == word) expected = k;
-      }
-      EXPECT_EQ(match_keyword(s, false, word, COMMAND_KEYS, 2, COMMAND_COUNT, 2), expected) << word;
-    }
-  }
-}
 
 TEST_F(SentenceReader, ReadIntegerTakesDigitsOnly) {
   struct Case {

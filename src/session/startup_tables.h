@@ -3,7 +3,7 @@
 // Keyword tables hold fixed-width entries matched by match_keyword; a blank entry can never be
 // selected, so an entry's position is its code.
 //
-// Exports: COMMAND_KEYS, COMMAND_COUNT, STATISTICS_OPTIONS, startup_tables.
+// Exports: COMMAND_COUNT, STATISTICS_OPTIONS, startup_tables.
 #pragma once
 
 #include <string_view>
@@ -12,53 +12,8 @@ namespace korvel {
 
 struct Session;
 
-// The 43 two-letter command keys; entry k (from 1) is command code k.
-inline constexpr std::string_view COMMAND_KEYS =
-    "PL"
-    "HI"
-    "BO"
-    "ST"
-    "  "
-    "US"
-    "SA"
-    "  "
-    "PU"
-    "TT"  //  1-10
-    "ST"
-    "TA"
-    "SO"
-    "RA"
-    "WE"
-    "PE"
-    "SU"
-    "OU"
-    "NO"
-    "  "  // 11-20
-    "FO"
-    "HE"
-    "  "
-    "SI"
-    "WI"
-    "FR"
-    "KS"
-    "ME"
-    "  "
-    "  "  // 21-30
-    "ED"
-    "CA"
-    "MO"
-    "ES"
-    "QU"
-    "  "
-    "  "
-    "TP"
-    "IN"
-    "PR"  // 31-40
-    "DE"
-    "CH"
-    "NA";  // 41-43
+// The number of command codes.
 inline constexpr int COMMAND_COUNT = 43;
-static_assert(COMMAND_KEYS.size() == 2 * COMMAND_COUNT);
 
 // Option words of the statistics command: mean, standard deviation, minimum, maximum, range,
 // skewness, kurtosis, standard error, variance, sum, BY groups.
