@@ -21,7 +21,9 @@ TEST(CommandTable, EveryCodeSitsAtItsOwnRow) {
     SCOPED_TRACE(i + 1);
     EXPECT_EQ(table[i].code, static_cast<int>(i + 1));
     // A row without a key can never be selected, so it has nothing to run.
-    if (table[i].key == "  ") EXPECT_EQ(table[i].procedure, nullptr);
+    if (table[i].key == "  ") {
+      EXPECT_EQ(table[i].procedure, nullptr);
+    }
   }
 }
 
@@ -34,10 +36,10 @@ TEST(CommandTable, WordsFindTheirCommands) {
     const char* word;
     int code;
   } cases[] = {
-      {"PLOT", 1},        {"PL", 1},        {"HISTOGRAM", 2}, {"STEM", 4},        {"STE", 4},
-      {"ST", 11},         {"STATISTICS", 11}, {"STX", 11},    {"S", 0},           {"SAVE", 7},
-      {"TTEST", 10},      {"TABLE", 12},    {"SORT", 13},     {"SUBMIT", 17},     {"HELP", 22},
-      {"ESTIMATE", 34},   {"TPLOT", 38},    {"NAMES", 43},    {"CHARACTERS", 42}, {"ZZ", 0},
+      {"PLOT", 1},      {"PL", 1},          {"HISTOGRAM", 2}, {"STEM", 4},        {"STE", 4},
+      {"ST", 11},       {"STATISTICS", 11}, {"STX", 11},      {"S", 0},           {"SAVE", 7},
+      {"TTEST", 10},    {"TABLE", 12},      {"SORT", 13},     {"SUBMIT", 17},     {"HELP", 22},
+      {"ESTIMATE", 34}, {"TPLOT", 38},      {"NAMES", 43},    {"CHARACTERS", 42}, {"ZZ", 0},
       {"", 0},
   };
   for (const Case& c : cases) {

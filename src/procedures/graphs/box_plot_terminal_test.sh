@@ -14,7 +14,7 @@ printf 'X\n1\n2\n3\n4\n5\n6\n7\n8\n9\n40\n' >"$work"/x.csv
 "$korvel_csv" import "$work"/x.csv "$work"/X.PRX
 
 test_name=box_plot_terminal_test
-source "$(dirname "$0")/../../tests/tmux_helpers.sh"
+source "$(dirname "$0")/../../../tests/tmux_helpers.sh"
 # Fails unless the screen holds the line exactly (trailing blanks aside).
 expect_line() {
   screen | sed 's/ *$//' | grep -qxF -- "$1" || fail "no line: $1"
