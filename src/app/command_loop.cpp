@@ -52,7 +52,8 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {10, "TT", 0, kNeedsInput | kClear, t_test_command, Then::EndOfCommand, DataUse::Drops},
     {11, "ST", 0, kNeedsInput | kClear, descriptive_statistics, Then::EndOfCommand, DataUse::Drops},
     {12, "TA", 0, kNeedsInput, cross_tabulation, Then::EndOfCommand, DataUse::Drops},
-    {13, "SO", 0, kNeedsWords | kNeedsOutput | kNeedsInput, sort_command, Then::EndOfCommand, DataUse::Drops},
+    {13, "SO", 0, kNeedsWords | kNeedsOutput | kNeedsInput, sort_command, Then::EndOfCommand,
+     DataUse::Drops},
     {14, "RA", 0, kNeedsOutput | kNeedsInput, rank_command, Then::EndOfCommand, DataUse::Drops},
     {15, "WE", 0, 0, weight_command, Then::Loop, DataUse::Drops},
     {16, "PE", 0, kNeedsInput | kClear, correlation_matrix, Then::EndOfCommand, DataUse::Drops},
@@ -153,7 +154,7 @@ void loop_step(Session& session) {
     if (run.submit_mode) end_of_command(session);
     return;
   }
-  run.command_code = static_cast<std::int16_t>(code);
+  run.command_code = code;
   const CommandRow& row = kCommands[static_cast<std::size_t>(code - 1)];
   if (row.data != DataUse::Keeps) {
     if (row.data != DataUse::Model) run.model_data_ready = false;

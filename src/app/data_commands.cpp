@@ -113,9 +113,9 @@ void save_command(Session& session) {
 void text_copy_command(Session& session) {
   TextWriter& text = session.text_copy.writer;
   text.close();
-  open_named_file(session, session.run.put_text_file, Channel::Scratch2, FileMode::Write,
+  open_named_file(session, session.run.put_text_file, Channel::TextCopy, FileMode::Write,
                   FileKind::TextFile);
-  if (session.run.error_flag || session.run.put_text_file != Channel::Scratch2) return;
+  if (session.run.error_flag || session.run.put_text_file != Channel::TextCopy) return;
   if (read_input_header(session)) {
     const RunState& run = session.run;
     CaseValues values;

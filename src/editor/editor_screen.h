@@ -10,44 +10,17 @@
 // The current cell is shown highlighted. Cells are read from the work file when they are drawn;
 // only the case under the cursor is kept between draws.
 //
-// Exports: EditorWindow, Editor, cell_column, cell_row, draw_whole_screen, redraw_window,
+// Exports: cell_column, cell_row, draw_whole_screen, redraw_window,
 // redraw_row, show_current_cell, clear_command_line, clear_message_area, move_to_message_area,
 // editor_error, stop_requested, show_progress, set_window_mode.
 #pragma once
 
 #include <string_view>
 
-#include "editor/worksheet.h"
+#include "editor/editor.h"
 #include "session/messages.h"
-#include "transform/token_area.h"
 
 namespace korvel {
-
-struct Session;
-
-// Where the window stands and where the cursor is in it.
-struct EditorWindow {
-  int top = 1;               // T: the case on the first window row
-  int left = 1;              // L: the variable in the first window column (1-46)
-  int current_case = 0;      // C: 0 the row of names, 1..N a case, N + 1 the entry row
-  int current_variable = 1;  // V: 1-50
-  bool window_mode = true;   // the cursor is in the window; otherwise on the command line
-};
-
-// A running editor: the session it draws on, its worksheet and its window.
-struct Editor {
-  explicit Editor(Session& s) : session(s) {}
-  Session& session;
-  Worksheet sheet;
-  EditorWindow window;
-  int decimals = 3;             // editor_decimals: numeric cells are shown with these
-  bool previous_error = false;  // the last cycle ended in an error
-  int precision = 2;            // SAVE writes 1 single or 2 double reals; a loaded file's own
-  // The compiled statement or FIND expression (kind Find: the expression FIND remembers), and
-  // the variable the remembered expression names first (0 when none).
-  TokenArea compiled;
-  int find_variable = 0;
-};
 
 // Screen column of the current cell (11, 24, 37, 50 or 63) and its row (3 on the row of names,
 // 4-18 on a case row).

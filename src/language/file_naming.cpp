@@ -222,7 +222,7 @@ void close_channel(Session& s, Channel channel) {
     case Channel::OutputFile:
       close_output_file(s);
       break;
-    case Channel::Scratch2:
+    case Channel::TextCopy:
       s.text_copy.writer.close();
       break;
     default:
@@ -244,7 +244,7 @@ bool open_channel(Session& s, Channel channel, FileMode mode, const fs::path& pa
     }
     case Channel::OutputFile:
       return s.output_file.writer.open(path);
-    case Channel::Scratch2:
+    case Channel::TextCopy:
       return s.text_copy.writer.open_replacing(path);
     default:
       return false;

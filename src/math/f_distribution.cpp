@@ -266,7 +266,7 @@ double incomplete_beta_tail(double f, double m, double n) {
 }  // namespace
 
 // P(F(m, n) >= f).
-double f_upper_tail(double f, std::int32_t m, std::int32_t n) {
+double f_upper_tail(double f, int m, int n) {
   if (m < 1 || n < 1) return 1.0;
   if (f <= 0.0) return 1.0;
   if (f > kMaxF) return kNegligible;

@@ -17,6 +17,6 @@ double chi_square_upper_tail(double x, double df);
 // Gamma(x) for x > 0.
 double gamma_function(double x);
 // P(F(m, n) >= f); f_upper_tail(t*t, 1, df) is the two-tailed t probability.
-double f_upper_tail(double f, std::int32_t m, std::int32_t n);
+double f_upper_tail(double f, int m, int n);
 
 }  // namespace korvel

@@ -18,9 +18,7 @@ enum class Channel : std::uint8_t {
   InputData,
   Save,
   OutputFile,
-  Scratch1,
-  Scratch2,  // also the text file of the text copy
-  Scratch3,
+  TextCopy,  // the text file of the text copy
 };
 
 struct RunState {
@@ -28,7 +26,7 @@ struct RunState {
   Channel report_destination = Channel::Console;  // Console, Printer or OutputFile
   Channel input_data_file = Channel::None;        // InputData once USE has assigned a file
   Channel save_data_file = Channel::None;         // Save once SAVE or the editor assigned one
-  Channel put_text_file = Channel::None;          // Scratch2 while the text copy runs
+  Channel put_text_file = Channel::None;          // TextCopy while the text copy runs
   bool menu_mode = true;                          // screen layout with banner and menu
   bool demo_mode = false;                         // the demonstration command file is running
   bool submit_mode = false;     // a command file was started; cleared at the keyboard
@@ -38,18 +36,18 @@ struct RunState {
   bool screen_cleared = false;  // cleared since the menu was last drawn
   bool save_pending = false;    // SAVE opened a data file that the next procedure fills
   bool file_committed = false;  // the command has put its file in place: it has finished
-  bool model_data_ready = false;     // header read for the model commands
-  bool series_data_ready = false;    // header read for the series command
-  std::int16_t weight_variable = 0;  // variable number (from 1) that weights cases, 0 for none
-  std::int16_t report_decimals = 3;
+  bool model_data_ready = false;   // header read for the model commands
+  bool series_data_ready = false;  // header read for the series command
+  int weight_variable = 0;         // variable number (from 1) that weights cases, 0 for none
+  int report_decimals = 3;
   bool exponent_for_small = false;
-  std::int16_t table_decimals = 3;
-  std::int16_t file_type = 1;
-  std::int16_t file_precision = 2;
-  std::int16_t variable_count = 0;
-  std::int16_t numeric_count = 0;
-  std::int16_t string_count = 0;
-  std::int16_t command_code = 0;  // 1-43, 0 when none matched
+  int table_decimals = 3;
+  int file_type = 1;
+  int file_precision = 2;
+  int variable_count = 0;
+  int numeric_count = 0;
+  int string_count = 0;
+  int command_code = 0;  // 1-43, 0 when none matched
 };
 
 }  // namespace korvel

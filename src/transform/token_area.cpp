@@ -6,7 +6,7 @@
 namespace korvel {
 namespace {
 
-bool carries_value(std::int16_t code) {
+bool carries_value(Token code) {
   return code == Token::Constant || code == Token::Variable || code == Token::StringVariable ||
          code == Token::Literal || code == Token::Call || code == Token::Binary;
 }
@@ -17,7 +17,7 @@ std::string dump_tokens(const TokenArea& area) {
   std::string text;
   for (const TokenSlot& slot : area.slots) {
     if (!text.empty()) text += ' ';
-    text += std::to_string(slot.code);
+    text += std::to_string(static_cast<int>(slot.code));
     if (!carries_value(slot.code)) continue;
     char value[32];
     std::snprintf(value, sizeof value, ":%.15g", slot.value);

@@ -32,22 +32,23 @@ namespace korvel {
 // The capacity of the token area, in slots.
 inline constexpr int TOKEN_SLOTS = 800;
 
-namespace Token {
-inline constexpr std::int16_t If = 1;
-inline constexpr std::int16_t Let = 2;
-inline constexpr std::int16_t Constant = 11;
-inline constexpr std::int16_t Variable = 12;
-inline constexpr std::int16_t StringVariable = -12;
-inline constexpr std::int16_t Literal = -11;
-inline constexpr std::int16_t Case = 13;
-inline constexpr std::int16_t Uran = 14;
-inline constexpr std::int16_t Nran = 15;
-inline constexpr std::int16_t Call = 20;
-inline constexpr std::int16_t Binary = 21;
-inline constexpr std::int16_t Open = 22;
-inline constexpr std::int16_t Close = 23;
-inline constexpr std::int16_t End = -1;
-}  // namespace Token
+// The token codes; a slot's code says what its value holds.
+enum class Token : std::int16_t {
+  If = 1,
+  Let = 2,
+  Constant = 11,
+  Variable = 12,
+  StringVariable = -12,
+  Literal = -11,
+  Case = 13,
+  Uran = 14,
+  Nran = 15,
+  Call = 20,
+  Binary = 21,
+  Open = 22,
+  Close = 23,
+  End = -1,
+};
 
 // Function numbers of token 20; ORDER: the name table of the compiler.
 enum class Function : std::int16_t {
@@ -91,7 +92,7 @@ enum class Operator : std::int16_t {
 enum class AreaKind { Empty, Statement, Find };
 
 struct TokenSlot {
-  std::int16_t code = Token::End;
+  Token code = Token::End;
   double value = 0.0;
 };
 

@@ -68,7 +68,7 @@ class Compiler {
     }
     return false;
   }
-  bool emit(std::int16_t code, double value = 0.0);
+  bool emit(Token code, double value = 0.0);
   bool expression(bool subscript, Ending& ending);
   bool operand_word(const Item& word, bool& expect_operand);
   bool sign(const Item& item, bool& expect_operand, int& depth);
@@ -91,7 +91,7 @@ class Compiler {
   int created_ = 0;
 };
 
-bool Compiler::emit(std::int16_t code, double value) {
+bool Compiler::emit(Token code, double value) {
   if (area_.slots.size() >= static_cast<std::size_t>(TOKEN_SLOTS)) return fail(14);
   area_.slots.push_back(TokenSlot{code, value});
   return true;
