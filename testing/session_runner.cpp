@@ -129,6 +129,14 @@ bool has_lines(const Lines& lines, const Lines& wanted) {
   return std::search(lines.begin(), lines.end(), wanted.begin(), wanted.end()) != lines.end();
 }
 
+Lines error_lines(const Lines& lines) {
+  Lines found;
+  for (const std::string& line : lines) {
+    if (line.starts_with(" ERROR:") || line.starts_with(" ***ERROR***")) found.push_back(line);
+  }
+  return found;
+}
+
 Lines report_after(const Lines& lines, const std::string& command) {
   const auto typed = std::find(lines.begin(), lines.end(), " >" + command);
   if (typed == lines.end()) return {};

@@ -1,8 +1,8 @@
 // Test support: a temporary folder with the companion files, a data-file builder and a session
 // runner that plays keyboard lines into a whole run of the program.
 //
-// Exports: TempFolder, Cell, write_data_file, load_sentence, SessionRunner, strip_controls, Lines, lines_of,
-// trimmed_lines_of, has_lines, lines_with, report_after.
+// Exports: TempFolder, Cell, write_data_file, load_sentence, SessionRunner, strip_controls, Lines,
+// lines_of, trimmed_lines_of, has_lines, lines_with, error_lines, report_after.
 #pragma once
 
 #include <filesystem>
@@ -62,6 +62,9 @@ Lines trimmed_lines_of(std::string_view text);
 bool has_lines(const Lines& lines, const Lines& wanted);
 // The lines that contain `text`.
 Lines lines_with(const Lines& lines, std::string_view text);
+// The lines that begin a numbered message: " ERROR:" or, for the graph and model messages,
+// " ***ERROR***".
+Lines error_lines(const Lines& lines);
 // The lines after the one where `command` was typed at the prompt (" >command"), up to the next
 // prompt; empty when the command was never typed.
 Lines report_after(const Lines& lines, const std::string& command);

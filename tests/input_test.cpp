@@ -23,8 +23,10 @@ namespace korvel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::error_lines;
 using testing::has_lines;
 using testing::Lines;
+using testing::lines_with;
 using testing::SessionRunner;
 using testing::trimmed_lines_of;
 using testing::write_data_file;
@@ -268,10 +270,8 @@ TEST(Demonstration, ShippedDemoRunsOnTheSampleDataWithoutAnError) {
   keys.insert(keys.end(), demo.size() + 2, "");
   keys.push_back("QU");
   const Lines lines = trimmed_lines_of(runner.run(keys));
-  for (const std::string& line : lines) {
-    EXPECT_FALSE(line.starts_with(" ERROR:")) << line;
-    EXPECT_FALSE(line.starts_with(" SOMETHING IS WRONG")) << line;
-  }
+  EXPECT_EQ(error_lines(lines), Lines{});
+  EXPECT_EQ(lines_with(lines, "SOMETHING IS WRONG"), Lines{});
   // Every line of the file was read: the end-of-job listing shows each, but for the lines the
   // editor read between EDIT and its QUIT, which are not logged.
   const auto listing = std::find(lines.begin(), lines.end(), " INPUT STATEMENTS FOR THIS JOB:");

@@ -8,6 +8,7 @@ build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package_test: $*" >&2; exit 1; }
+. "$(dirname "$0")/error_lines.sh"
 
 cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" > "$work/cpack.log" ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
@@ -32,14 +33,14 @@ printf '\nME OFF\nUSE SURVEY\nST AGE / MEAN\nHELP QU\nINTRO\nQ\nQU\n' |
 grep -q "TOTAL OBSERVATIONS" session.out || { cat session.out >&2; fail "no statistics report"; }
 grep -q "QU  -" session.out || { cat session.out >&2; fail "no help topic"; }
 grep -q "W E L C O M E" session.out || { cat session.out >&2; fail "no tutorial"; }
-if grep -q "ERROR" session.out; then cat session.out >&2; fail "the session raised an error"; fi
+if error_lines session.out >/dev/null; then cat session.out >&2; fail "the session raised an error"; fi
 # The demonstration runs in an empty folder from the installed DEMO.CMD and sample data.
 mkdir "$work/empty"
 (cd "$work/empty" && printf '\nME OFF\nDEMO\nQU\n' | "$root/bin/korvel" > demo.out 2>&1) ||
   fail "the demonstration failed"
 grep -q "FRIEDMAN TEST STATISTIC" "$work/empty/demo.out" ||
   { cat "$work/empty/demo.out" >&2; fail "the demonstration did not run to its end"; }
-if grep -q "^ ERROR" "$work/empty/demo.out"; then
+if error_lines "$work/empty/demo.out" >/dev/null; then
   cat "$work/empty/demo.out" >&2; fail "the demonstration raised an error"
 fi
 "$root/bin/korvel-csv" export SURVEY.PRX survey.csv || fail "korvel-csv export failed"

@@ -17,26 +17,15 @@ namespace korvel {
 namespace {
 
 using testing::Cell;
+using testing::column;
 using testing::GraphSession;
 using testing::Lines;
 using testing::lines_with;
+using testing::one_to;
 
 constexpr double M = MISSING;
 
 using BoxPlot = GraphSession;
-
-// One case per value of X.
-std::vector<std::vector<Cell>> column(const std::vector<double>& values) {
-  std::vector<std::vector<Cell>> rows;
-  for (const double v : values) rows.push_back({v});
-  return rows;
-}
-
-std::vector<double> one_to(int n) {
-  std::vector<double> values;
-  for (int k = 1; k <= n; ++k) values.push_back(k);
-  return values;
-}
 
 TEST_F(BoxPlot, OneToNineInBothDrawingSets) {
   // Hinges 3 and 7, median 5, whiskers to 1 and 9. The column width 8/60 rounded to 32 bits is

@@ -19,24 +19,14 @@ namespace korvel {
 namespace {
 
 using testing::Cell;
+using testing::column;
 using testing::Lines;
 using testing::lines_with;
+using testing::one_to;
 
 constexpr double M = MISSING;
 
 using Histogram = testing::GraphSession;
-
-std::vector<std::vector<Cell>> column(const std::vector<double>& values) {
-  std::vector<std::vector<Cell>> rows;
-  for (const double v : values) rows.push_back({v});
-  return rows;
-}
-
-std::vector<double> one_to(int n) {
-  std::vector<double> values;
-  for (int k = 1; k <= n; ++k) values.push_back(k);
-  return values;
-}
 
 // The empty rows of levels 20 down to `level` + 1 (labels 1.0, .9, ... on even levels).
 Lines empty_rows(int level, const std::string& label_mark, const std::string& side) {

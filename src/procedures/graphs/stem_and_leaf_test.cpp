@@ -16,18 +16,13 @@ namespace korvel {
 namespace {
 
 using testing::Cell;
+using testing::column;
 using testing::Lines;
 using testing::lines_with;
 
 constexpr double M = MISSING;
 
 using StemAndLeaf = testing::GraphSession;
-
-std::vector<std::vector<Cell>> column(const std::vector<double>& values) {
-  std::vector<std::vector<Cell>> rows;
-  for (const double v : values) rows.push_back({v});
-  return rows;
-}
 
 // The summary lines of a display, then its body.
 Lines display(const Lines& summary, const Lines& body) {

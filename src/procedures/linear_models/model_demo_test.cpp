@@ -31,11 +31,7 @@ TEST(ModelDemo, RegressionAndOneWayAnalysisOfVariance) {
   EXPECT_TRUE(testing::has_lines(
       lines, {"     TREAT            24.807    1       24.807       6.007       0.023", "",
               "     ERROR            90.847   22        4.129"}));
-  EXPECT_EQ(screen.find("***ERROR***"), std::string::npos);
-  // No error of any kind before the passage has ended.
-  const auto passage_end = screen.find("     ERROR            90.847");
-  ASSERT_NE(passage_end, std::string::npos);
-  EXPECT_EQ(screen.substr(0, passage_end).find(" ERROR:"), std::string::npos);
+  EXPECT_EQ(testing::error_lines(lines), testing::Lines{});
 }
 
 }  // namespace

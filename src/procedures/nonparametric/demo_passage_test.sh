@@ -4,6 +4,7 @@
 # file.  Usage: demo_passage_test.sh KORVEL SHARE-FOLDER SAMPLE-DATA-FOLDER
 set -eu
 korvel=$1 share=$2 data=$3
+. "$(dirname "$0")/../../../tests/error_lines.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$share/KORVEL.DEF" "$share/KORVEL.MEN" "$share/KORVEL.HLP" "$data/GROWTH.PRX" "$work/"
@@ -13,7 +14,4 @@ cd "$work"
 printf '\nME OFF\nSU PASSAGE\nQU\n' | "$korvel" > screen.txt
 grep -q 'WILCOXON SIGNED RANKS TEST RESULTS' screen.txt
 grep -q 'KOLMOGOROV-SMIRNOV TWO SAMPLE TEST RESULTS' screen.txt
-if grep -q 'ERROR' screen.txt; then
-  grep -B2 -A3 'ERROR' screen.txt
-  exit 1
-fi
+if error_lines screen.txt; then exit 1; fi
