@@ -62,31 +62,6 @@ bool write_subscripted_name(Session& session, std::string& word, int e, int s) {
   return true;
 }
 
-// range -> n ")" | n "-" m ")"   (after "("; n and m are words of at most two digits)
-bool read_subscript_range(Session& session, int& lo, int& hi) {
-  SentenceState& s = session.sentence;
-  session.run.error_flag = false;
-  read_word(session, 2);
-  lo = read_integer(session, true, s.word);
-  if (session.run.error_flag) return false;
-  hi = lo;
-  read_word(session, 1);
-  if (s.word == ")") return true;
-  if (s.word == "-") {
-    read_word(session, 2);
-    hi = read_integer(session, true, s.word);
-    if (session.run.error_flag) return false;
-    if (hi < lo) {
-      raise_error(session, Error::BadSubscriptRange);
-      return false;
-    }
-    read_word(session, 1);
-    if (s.word == ")") return true;
-  }
-  raise_error(session, Error::Undecipherable);
-  return false;
-}
-
 // The words of the list, read into `word` (the caller's word buffer).
 void parse_into(Session& session, const std::string& table, VariableList& list, int capacity,
                 bool allow_strings, std::string& word) {
@@ -142,30 +117,36 @@ void parse_into(Session& session, const std::string& table, VariableList& list, 
 
 }  // namespace
 
+bool read_subscript_range(Session& session, int& lo, int& hi) {
+  SentenceState& s = session.sentence;
+  session.run.error_flag = false;
+  read_word(session, 2);
+  lo = read_integer(session, true, s.word);
+  if (session.run.error_flag) return false;
+  hi = lo;
+  read_word(session, 1);
+  if (s.word == ")") return true;
+  if (s.word == "-") {
+    read_word(session, 2);
+    hi = read_integer(session, true, s.word);
+    if (session.run.error_flag) return false;
+    if (hi < lo) {
+      raise_error(session, Error::BadSubscriptRange);
+      return false;
+    }
+    read_word(session, 1);
+    if (s.word == ")") return true;
+  }
+  raise_error(session, Error::Undecipherable);
+  return false;
+}
+
 void parse_variable_list(Session& session, const std::vector<std::string>& names,
                          VariableList& list, int capacity, bool allow_strings) {
   list.numbers.clear();
   std::string word = session.sentence.word;
   parse_into(session, name_table(names), list, capacity, allow_strings, word);
   session.sentence.word = std::move(word);
-}
-
-void sort_index(std::span<const double> keys, std::span<std::int32_t> index) {
-  const auto n = static_cast<std::ptrdiff_t>(index.size());
-  for (std::ptrdiff_t i = 0; i < n; ++i)
-    index[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(i + 1);
-  const auto key = [&](std::ptrdiff_t i) {
-    return keys[static_cast<std::size_t>(index[static_cast<std::size_t>(i)] - 1)];
-  };
-  for (std::ptrdiff_t gap = n / 2; gap > 0; gap /= 2) {
-    for (std::ptrdiff_t j = 0; j < n - gap; ++j) {
-      // Walk back through the chain of this gap while a pair is out of order; equal keys stop
-      // the walk, so they are never exchanged.
-      for (std::ptrdiff_t i = j; i >= 0 && key(i) > key(i + gap); i -= gap) {
-        std::swap(index[static_cast<std::size_t>(i)], index[static_cast<std::size_t>(i + gap)]);
-      }
-    }
-  }
 }
 
 }  // namespace korvel

@@ -7,11 +7,10 @@
 // field that holds the same name: AB matches "      AB    ", AB$ matches "      AB$   " and
 // X(2) matches "       X(2) ".
 //
-// Exports: VariableList, NAMES_COUNT, parse_variable_list, sort_index.
+// Exports: VariableList, NAMES_COUNT, parse_variable_list, read_subscript_range.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -47,10 +46,9 @@ struct VariableList {
 void parse_variable_list(Session& session, const std::vector<std::string>& names,
                          VariableList& list, int capacity, bool allow_strings);
 
-// Orders index so that keys[index[0] - 1] <= keys[index[1] - 1] <= ...; the index values are
-// numbers from 1 (a case number, a variable number), index.size() of them, and keys must hold
-// at least that many values. Shell's method with halving gaps: entries with equal keys are
-// never exchanged with each other directly, but the order of equal keys is not kept.
-void sort_index(std::span<const double> keys, std::span<std::int32_t> index);
+// Reads the subscript range of a name, after its "(": n ")" or n "-" m ")", n and m words of
+// at most two digits. Raises error 1 for a word that is not a number or a missing ")", and
+// error 30 for m below n; gives false after an error.
+bool read_subscript_range(Session& session, int& lo, int& hi);
 
 }  // namespace korvel

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "language/sentence_reader.h"
+#include "language/variable_list.h"
 #include "procedures/linear_models/model_errors.h"
 #include "session/messages.h"
 #include "session/session.h"
@@ -42,29 +43,9 @@ std::string slot_table(const std::vector<std::string>& names, bool with_constant
   return table;
 }
 
-// range -> n ")" | n "-" m ")"   (after "("; subscripts are words of at most two digits).
-// Raises error 1 for a non-digit or a missing ")", error 30 for m < n or a subscript below 1.
+// A subscript range of a model name; a subscript below 1 is error 30.
 bool read_range(Session& session, int& lo, int& hi) {
-  SentenceState& s = session.sentence;
-  read_word(session, 2);
-  lo = read_integer(session, true, s.word);
-  if (session.run.error_flag) return false;
-  hi = lo;
-  read_word(session, 1);
-  if (s.word == "-") {
-    read_word(session, 2);
-    hi = read_integer(session, true, s.word);
-    if (session.run.error_flag) return false;
-    if (hi < lo) {
-      raise_error(session, Error::BadSubscriptRange);
-      return false;
-    }
-    read_word(session, 1);
-  }
-  if (s.word != ")") {
-    raise_error(session, Error::Undecipherable);
-    return false;
-  }
+  if (!read_subscript_range(session, lo, hi)) return false;
   if (lo < 1) {
     raise_error(session, Error::BadSubscriptRange);
     return false;

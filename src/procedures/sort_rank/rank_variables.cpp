@@ -17,6 +17,7 @@
 #include "format/number_format.h"
 #include "procedures/common/input_data.h"
 #include "procedures/sort_rank/case_table.h"
+#include "procedures/sort_rank/index_sort.h"
 #include "procedures/sort_rank/rewrite_file.h"
 #include "session/messages.h"
 #include "session/screen_control.h"
