@@ -223,7 +223,7 @@ using Wide = long double;
 
 double beta_fraction(Wide a, Wide b, Wide x, Wide y) {
   constexpr Wide kTiny = 1.0E-300L;
-  constexpr Wide kEpsilon = std::numeric_limits<double>::epsilon();
+  constexpr auto kEpsilon = static_cast<Wide>(std::numeric_limits<double>::epsilon());
   constexpr int kMaxSteps = 100000;
   const auto nonzero = [](Wide v) { return std::fabs(v) < kTiny ? kTiny : v; };
   Wide c = 1.0L;
@@ -252,15 +252,20 @@ double incomplete_beta_tail(double f, double m, double n) {
   const double a = n / 2.0;
   const double b = m / 2.0;
   const double fm = f * m;
-  const Wide wide_fm = static_cast<Wide>(f) * m;
-  const Wide x = n / (n + wide_fm);
-  const Wide y = wide_fm / (n + wide_fm);
+  const auto wide_n = static_cast<Wide>(n);
+  const Wide wide_fm = static_cast<Wide>(f) * static_cast<Wide>(m);
+  const Wide x = wide_n / (wide_n + wide_fm);
+  const Wide y = wide_fm / (wide_n + wide_fm);
   const double log_x = -std::log1p(fm / n);
   const double log_y = -std::log1p(n / fm);
   const double lambda = n * m * (f - 1.0) / (2.0 * (n + fm));  // a - (a + b) x
   const double front = beta_front(a, b, log_x, log_y, lambda);
-  if (x < (a + 1.0) / (a + b + 2.0)) return front * beta_fraction(a, b, x, y) / a;
-  return 1.0 - front * beta_fraction(b, a, y, x) / b;
+  const auto wide_a = static_cast<Wide>(a);
+  const auto wide_b = static_cast<Wide>(b);
+  if (x < static_cast<Wide>((a + 1.0) / (a + b + 2.0))) {
+    return front * beta_fraction(wide_a, wide_b, x, y) / a;
+  }
+  return 1.0 - front * beta_fraction(wide_b, wide_a, y, x) / b;
 }
 
 }  // namespace
