@@ -2,14 +2,10 @@
 #include "app/data_commands.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
-#include "app/command_loop.h"
 #include "datafile/case_line.h"
 #include "editor/editor_loop.h"
 #include "language/file_naming.h"
-#include "language/number_reader.h"
 #include "language/sentence_reader.h"
 #include "language/variable_list.h"
 #include "procedures/common/input_data.h"
