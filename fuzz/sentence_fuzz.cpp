@@ -68,14 +68,22 @@ void check_position(const korvel::Session& session) {
   check(session.sentence.position >= 0 && session.sentence.position <= korvel::LINE_COLUMNS + 1);
 }
 
-void fuzz_read_number(korvel::Session& session, unsigned pick) {
+void fuzz_read_number(korvel::Session& session, const korvel::ScriptedTerminal& terminal,
+                      unsigned pick) {
   static constexpr int widths[] = {1, 2, 12, 81, 400, 999};
   const int start = session.sentence.position;
   const bool exhausted = session.sentence.line_exhausted;
+  const std::size_t shown = terminal.screen().size();
   int status = -1;
   const double value = korvel::read_number(session, widths[pick % 6], status);
   check(status == 0 || status == 1);
-  check(!session.run.error_flag);
+  if (session.run.error_flag) {
+    // The one error of a number read: a line it fetched was too long to be read, and refused.
+    check(terminal.screen().find("THE LINE IS LONGER THAN", shown) != std::string::npos);
+    session.run.error_flag = false;
+    check_position(session);
+    return;
+  }
   check(value == korvel::MISSING || std::isfinite(value));
   if (status == 1) {
     check(value == korvel::MISSING);
@@ -161,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 1:
-        fuzz_read_number(session, pick >> 3);
+        fuzz_read_number(session, terminal, pick >> 3);
         break;
       case 2:
         fuzz_variable_list(session, block, pick >> 3);
