@@ -6,7 +6,6 @@
 #include "session/channel_reader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -35,16 +34,7 @@ void report_missing_end_mark(ChannelReader& file, std::uint64_t cases) {
       format_record(" (' THE DATA FILE HAS NO END MARK:',I6,' CASES WERE READ.')",
                     TemplateItems().integer(case_number(cases)).items());
   console_write(session, text);
-  if (!session.run.job_run) return;
-  const TextReader& job = session.command_file.reader;
-  std::string where = "korvel";
-  if (job.is_open()) {
-    where += ": " + job.path().string() + ":" + std::to_string(job.line_number());
-  }
-  const auto first = text.find_first_not_of(' ');
-  const auto last = text.find_last_not_of(" \n");
-  const std::string line = first == std::string::npos ? "" : text.substr(first, last - first + 1);
-  std::fprintf(stderr, "%s: warning: %s\n", where.c_str(), line.c_str());
+  copy_warning_to_job_log(session, text);
 }
 
 // One read of the file's cases with the checks of a session's channel: a pending interruption

@@ -135,15 +135,18 @@ const TextReader& current_command_file(const Session& session) {
   return session.command_file.reader;
 }
 
-// A job's message also goes to standard error, named by the job file's line it refers to and
-// followed by that line, so that a log of errors needs no screen output to be read.
-void copy_to_error_stream(const Session& session, std::string_view name, std::string_view text) {
+// Where a job's message comes from: the program, and the job file's line being run.
+std::string job_location(const Session& session) {
   const TextReader& job = current_command_file(session);
   std::string where = "korvel";
   if (job.is_open()) {
     where += ": " + job.path().string() + ":" + std::to_string(job.line_number());
   }
-  std::fprintf(stderr, "%s: %.*s:", where.c_str(), static_cast<int>(name.size()), name.data());
+  return where;
+}
+
+// Writes the records of a message to standard error as one line, without their blanks around.
+void print_records(std::string_view text) {
   std::size_t from = 0;
   while (from < text.size()) {
     std::size_t end = text.find('\n', from);
@@ -155,6 +158,14 @@ void copy_to_error_stream(const Session& session, std::string_view name, std::st
     }
     from = end + 1;
   }
+}
+
+// A job's message also goes to standard error, named by the job file's line it refers to and
+// followed by that line, so that a log of errors needs no screen output to be read.
+void copy_to_error_stream(const Session& session, std::string_view name, std::string_view text) {
+  std::fprintf(stderr, "%s: %.*s:", job_location(session).c_str(), static_cast<int>(name.size()),
+               name.data());
+  print_records(text);
   std::string_view line(session.sentence.line.data() + 1, static_cast<std::size_t>(ROW_COLUMNS));
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
   std::fprintf(stderr, "\n  %.*s\n", static_cast<int>(line.size()), line.data());
@@ -182,6 +193,13 @@ bool on_menu_screen(const Session& session) {
 }
 
 }  // namespace
+
+void copy_warning_to_job_log(const Session& session, std::string_view text) {
+  if (!session.run.job_run) return;
+  std::fprintf(stderr, "%s: warning:", job_location(session).c_str());
+  print_records(text);
+  std::fprintf(stderr, "\n");
+}
 
 void raise_message(Session& session, const RaisedMessage& message) {
   session.run.error_flag = true;

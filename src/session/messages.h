@@ -9,7 +9,7 @@
 // a report file, the exit status, the discarded line and the abandoned command file are the
 // same whichever table the message comes from.
 //
-// Exports: Error, raise_error, RaisedMessage, raise_message.
+// Exports: Error, raise_error, RaisedMessage, raise_message, copy_warning_to_job_log.
 #pragma once
 
 #include <cstdint>
@@ -74,5 +74,9 @@ struct RaisedMessage {
 // the line number and the line; discards the rest of the input line; and, when commands come
 // from a command file outside a job, abandons the file and returns control to the keyboard.
 void raise_message(Session& session, const RaisedMessage& message);
+
+// In a job, copies a warning (a message that is no error: the run goes on, the status stays) to
+// standard error as "korvel: FILE:LINE: warning: TEXT"; nothing outside a job.
+void copy_warning_to_job_log(const Session& session, std::string_view text);
 
 }  // namespace korvel
