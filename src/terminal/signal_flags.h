@@ -13,17 +13,17 @@
 // The interruption these requests raise as an error is the session's (session/interrupts.h).
 //
 // Exports: install_signal_handlers, request_stop, end_requested, end_signal, interrupt_pending,
-// stop_pending, take_keyboard_interrupt, clear_stop_requests.
+// stop_pending, take_keyboard_interrupt, take_window_resize, clear_stop_requests.
 #pragma once
 
 namespace korvel {
 
-// Installs the handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT, and ignores SIGPIPE and
+// Installs the handlers of SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGWINCH, and ignores SIGPIPE and
 // SIGXFSZ. System calls the handlers interrupt are not restarted, so a wait at the keyboard
-// ends at once.
+// ends at once; those SIGWINCH interrupts are, apart from a poll.
 void install_signal_handlers();
 
-// What the handlers do: note the signal (SIGINT, or one that ends the run).
+// What the handlers do: note the signal (SIGINT, SIGWINCH, or one that ends the run).
 void request_stop(int signal);
 
 // True once SIGTERM, SIGHUP or SIGQUIT has arrived; end_signal gives its number (0 before).
@@ -41,6 +41,10 @@ bool stop_pending();
 // the line, and Ctrl-C at the pause after a command typed at the keyboard only ends the pause.
 // True when there was one.
 bool take_keyboard_interrupt();
+
+// Uses up the note that the terminal's window has been resized (SIGWINCH) since the last call:
+// true when it has, and whoever draws a whole screen draws it again.
+bool take_window_resize();
 
 // Forgets every request (for tests that raise signals in-process).
 void clear_stop_requests();

@@ -2,6 +2,7 @@
 // code page 437 <-> UTF-8 mapping used when the locale is UTF-8.
 #include "terminal/terminal.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
@@ -179,6 +180,16 @@ std::optional<std::string> StdioTerminal::read_command_line(std::string_view row
 
 void StdioTerminal::remember_command_line(std::string_view line) {
   if (editor_) editor_->remember(utf8_ ? cp437_to_utf8(line) : std::string(line));
+}
+
+ScreenSize StdioTerminal::screen_size() const {
+  if (!kind().screen_is_terminal) return {};
+  winsize window{};
+  if (::ioctl(::fileno(out_), TIOCGWINSZ, &window) != 0 || window.ws_row == 0 ||
+      window.ws_col == 0) {
+    return {};
+  }
+  return {window.ws_row, window.ws_col};
 }
 
 ScriptedTerminal::ScriptedTerminal(std::vector<std::string> lines, TerminalKind kind, bool utf8)

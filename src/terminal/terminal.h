@@ -11,8 +11,8 @@
 // drawn by the program before the line is read, so the editor is told what the cursor's row shows
 // and redraws exactly that.
 //
-// Exports: TerminalKind, detect_terminal_kind, Terminal, CommandLineEditor, StdioTerminal,
-// ScriptedTerminal, cp437_to_utf8, utf8_to_cp437, locale_is_utf8.
+// Exports: TerminalKind, ScreenSize, detect_terminal_kind, Terminal, CommandLineEditor,
+// StdioTerminal, ScriptedTerminal, cp437_to_utf8, utf8_to_cp437, locale_is_utf8.
 #pragma once
 
 #include <cstdio>
@@ -31,6 +31,13 @@ struct TerminalKind {
   bool screen_is_terminal = true;
 };
 
+// The rows and columns of the screen. Reports are laid out for 24 rows of 80 columns, the size
+// assumed wherever the screen is not a terminal or does not tell its size.
+struct ScreenSize {
+  int rows = 24;
+  int columns = 80;
+};
+
 // Standard input and output as the program finds them at start-up.
 TerminalKind detect_terminal_kind();
 
@@ -39,6 +46,8 @@ class Terminal {
   explicit Terminal(TerminalKind kind) : kind_(kind) {}
   virtual ~Terminal() = default;
   const TerminalKind& kind() const { return kind_; }
+  // The size of the screen as it is now (asked again each time: the window may be resized).
+  virtual ScreenSize screen_size() const { return {}; }
   // Writes bytes to the screen as they stand ('\n' ends a line).
   virtual void write(std::string_view bytes) = 0;
   // Reads one whole line typed at the keyboard, without its line end and cut by add_line_byte;
@@ -97,6 +106,8 @@ class StdioTerminal : public Terminal {
   std::optional<std::string> read_command_line(std::string_view row) override;
   void remember_command_line(std::string_view line) override;
   bool output_lost() const override { return lost_error_ != 0; }
+  // The terminal's own size when the screen is one that tells it; 24x80 otherwise.
+  ScreenSize screen_size() const override;
   // The errno of the write that failed (0 while the screen is written).
   int output_error() const { return lost_error_; }
 
@@ -120,11 +131,14 @@ class ScriptedTerminal : public Terminal {
   void add_line(std::string line) { lines_.push_back(std::move(line)); }
   const std::string& screen() const { return screen_; }
   void clear_screen_text() { screen_.clear(); }
+  ScreenSize screen_size() const override { return size_; }
+  void set_screen_size(ScreenSize size) { size_ = size; }
 
  private:
   std::deque<std::string> lines_;
   std::string screen_;
   bool utf8_;
+  ScreenSize size_;
 };
 
 // Code page 437 bytes to UTF-8 (bytes below 128 unchanged).
