@@ -319,7 +319,8 @@ bool make_variable_name(std::string_view heading, ColumnName& column, std::strin
     error = "the heading makes no variable name";
     return false;
   }
-  if (column.name[0] >= '0' && column.name[0] <= '9') column.name.insert(0, "V");
+  if (column.name[0] >= '0' && column.name[0] <= '9')
+    column.name = std::string("V").append(column.name);
   if (column.name.size() > NAME_CHARACTERS) column.name.resize(NAME_CHARACTERS);
   return true;
 }

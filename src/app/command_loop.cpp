@@ -7,6 +7,7 @@
 
 #include "app/after_command.h"
 #include "app/data_commands.h"
+#include "app/demonstration.h"
 #include "app/loop_commands.h"
 #include "app/report_output.h"
 #include "app/tutorial_pager.h"
@@ -165,6 +166,7 @@ void loop_step(Session& session) {
     prepare_data(session, row.data == DataUse::Series);
     if (run.error_flag) return;
   }
+  if (demonstrating_at_terminal(session)) show_demonstrated_command(session, code);
   dispatch(session, row);
 }
 
@@ -217,7 +219,9 @@ void end_of_command(Session& session) {
   // The report is on the disk before the program waits for the user.
   flush_reports(session);
   const RunState& run = session.run;
-  if (run.demo_mode) {
+  if (demonstrating_at_terminal(session)) {
+    demonstration_pause(session);
+  } else if (run.demo_mode) {
     press_enter(session);
   } else if (!run.error_flag && run.submit_mode) {
     return;

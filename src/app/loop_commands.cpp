@@ -162,6 +162,7 @@ void demo_command(Session& session) {
   s.position = 0;
   s.line_exhausted = false;
   session.run.demo_mode = true;
+  session.run.demo_new_screen = true;
   clear_for_report(session);
   submit_command_file(session);
 }

@@ -43,7 +43,7 @@ bool load_tutorial(const Session& session, Tutorial& tutorial) {
   if (!path || !file.open(*path)) return false;
   while (std::optional<std::string> line = file.read_line()) {
     if (tutorial.lines.size() == kMostLines) return false;
-    tutorial.lines.push_back(session.characters.to_internal(*line));
+    tutorial.lines.push_back(with_sample_folder(session, session.characters.to_internal(*line)));
   }
   return true;
 }

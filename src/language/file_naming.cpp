@@ -188,6 +188,12 @@ fs::path name_path(const Session& s, const NameWords& n) {
   return s.resolve(s.utf8_text ? cp437_to_utf8(name) : name);
 }
 
+// A path as the user is shown it: in the program's code page, as typed names are held.
+std::string shown_path(const Session& s, const fs::path& path) {
+  const std::string text = path.string();
+  return s.characters.to_internal(s.utf8_text ? utf8_to_cp437(text) : text);
+}
+
 // Only a regular file is read as a data or command file: a device or a pipe could block or
 // never end, and a folder is not a file.
 bool readable_file(const fs::path& path) {
@@ -274,6 +280,13 @@ void open_named_file(Session& s, Channel& result, Channel channel, FileMode mode
   if (result == channel && channel != Channel::CommandFile) {
     result = channel == Channel::OutputFile ? Channel::Console : Channel::None;
     if (channel == Channel::Save) s.run.save_pending = false;
+  }
+  if (mode == FileMode::Read && !exists) {
+    // The message alone would send the user looking inside a file that is not there.
+    raise_error_detailed(s, Error::EmptyFile,
+                         shown_path(s, path.filename()) + " DOES NOT EXIST IN " +
+                             shown_path(s, path.parent_path()) + ".");
+    return;
   }
   if (mode == FileMode::Read && !readable_file(path)) {
     raise_error(s, Error::EmptyFile);

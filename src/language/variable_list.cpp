@@ -15,6 +15,7 @@
 #include "language/sentence_reader.h"
 #include "session/messages.h"
 #include "session/session.h"
+#include "terminal/terminal.h"
 
 namespace korvel {
 namespace {
@@ -62,6 +63,24 @@ bool write_subscripted_name(Session& session, std::string& word, int e, int s) {
   return true;
 }
 
+// The word and its blanks around it dropped.
+std::string_view trimmed(std::string_view word) {
+  const std::size_t first = word.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return word.substr(first, word.find_last_not_of(' ') - first + 1);
+}
+
+// Error 1 for a string name (NAME with "$" written after it) where only numbers will do; the
+// line under it says which of the two the user met: a string variable, or no variable at all.
+void refuse_string_variable(Session& session, const std::string& table, const std::string& word) {
+  if (match_keyword(session, false, word, table, WORD_LENGTH, NAMES_COUNT, WORD_LENGTH) == 0) {
+    raise_unknown_variable(session, word);
+    return;
+  }
+  raise_error_detailed(session, Error::Undecipherable,
+                       std::string(trimmed(word)) + " IS A STRING VARIABLE.");
+}
+
 // The words of the list, read into `word` (the caller's word buffer).
 void parse_into(Session& session, const std::string& table, VariableList& list, int capacity,
                 bool allow_strings, std::string& word) {
@@ -85,11 +104,11 @@ void parse_into(Session& session, const std::string& table, VariableList& list, 
     if (!s.line_exhausted) {
       read_word(session, WORD_LENGTH);
       if (s.word == "$") {
+        put(word, e, '$');
         if (!allow_strings) {
-          raise_error(session, Error::Undecipherable);
+          refuse_string_variable(session, table, word);
           return;
         }
-        put(word, e, '$');
       } else if (s.word == "(") {
         if (!read_subscript_range(session, lo, hi)) return;
         e += 3;
@@ -101,8 +120,11 @@ void parse_into(Session& session, const std::string& table, VariableList& list, 
     }
     for (;;) {
       const int number =
-          match_keyword(session, true, word, table, WORD_LENGTH, NAMES_COUNT, WORD_LENGTH);
-      if (number == 0) return;
+          match_keyword(session, false, word, table, WORD_LENGTH, NAMES_COUNT, WORD_LENGTH);
+      if (number == 0) {
+        raise_unknown_variable(session, word);
+        return;
+      }
       if (list.count() >= capacity) {
         raise_error(session, Error::Undecipherable);
         return;
@@ -116,6 +138,18 @@ void parse_into(Session& session, const std::string& table, VariableList& list, 
 }
 
 }  // namespace
+
+void raise_unknown_variable(Session& session, std::string_view name) {
+  std::string detail = "NO VARIABLE NAMED " + std::string(trimmed(name));
+  // The file is named when one is in use: its name as the system gives it, in the program's
+  // code page.
+  if (session.run.input_data_file != Channel::None) {
+    const std::string file = session.input_data.path.filename().string();
+    detail +=
+        " IN " + session.characters.to_internal(session.utf8_text ? utf8_to_cp437(file) : file);
+  }
+  raise_error_detailed(session, Error::Undecipherable, detail + ".");
+}
 
 bool read_subscript_range(Session& session, int& lo, int& hi) {
   SentenceState& s = session.sentence;

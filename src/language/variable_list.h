@@ -7,11 +7,13 @@
 // field that holds the same name: AB matches "      AB    ", AB$ matches "      AB$   " and
 // X(2) matches "       X(2) ".
 //
-// Exports: VariableList, NAMES_COUNT, parse_variable_list, read_subscript_range.
+// Exports: VariableList, NAMES_COUNT, parse_variable_list, read_subscript_range,
+// raise_unknown_variable.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvel {
@@ -40,11 +42,17 @@ struct VariableList {
 //
 // On return session.sentence.word holds the sign that ended the list ("*", "+", "/", "=") or
 // the last word read. Errors are raised through raise_error and leave error_flag set: error 1
-// for a name that matches no field, more names than capacity, "$" with strings forbidden, or a
-// malformed subscript; error 30 for a range whose upper value is below its lower one or a
-// subscript below 1. The entries made before the error stay in list.
+// for a name that matches no field (with the line " NO VARIABLE NAMED X IN SURVEY.PRX." under
+// it), more names than capacity, "$" with strings forbidden (with " REGION$ IS A STRING
+// VARIABLE." when the file holds that string variable), or a malformed subscript; error 30 for a
+// range whose upper value is below its lower one or a subscript below 1. The entries made before
+// the error stay in list.
 void parse_variable_list(Session& session, const std::vector<std::string>& names,
                          VariableList& list, int capacity, bool allow_strings);
+
+// Raises error 1 for a typed name that no variable of the input data file holds, with the line
+// that says so under it; `name` is the word as matched (leading and trailing blanks are dropped).
+void raise_unknown_variable(Session& session, std::string_view name);
 
 // Reads the subscript range of a name, after its "(": n ")" or n "-" m ")", n and m words of
 // at most two digits. Raises error 1 for a word that is not a number or a missing ")", and

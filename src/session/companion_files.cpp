@@ -1,11 +1,15 @@
 // Finding the companion files.
 //
-// Exports: find_companion_file (declared in companion_files.h).
+// Exports: find_companion_file, say_where_companion_was_sought, with_sample_folder (declared in
+// companion_files.h).
 #include "session/companion_files.h"
 
+#include <array>
+#include <string>
 #include <system_error>
 
 #include "session/session.h"
+#include "terminal/terminal.h"
 
 #ifndef KORVEL_SHARE_DIR
 #define KORVEL_SHARE_DIR "/usr/local/share/korvel"
@@ -15,6 +19,8 @@ namespace korvel {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::string_view kSampleFolderMark = "%SAMPLES%";
 
 // The folder of the installed companion files: share/korvel beside the folder of the program
 // (so that an installed tree works wherever it was unpacked), else the folder chosen when the
@@ -30,16 +36,47 @@ const fs::path& installed_folder() {
   return folder;
 }
 
+// The folders searched, in order: the current folder, /PRAXON, the installed files.
+std::array<fs::path, 3> companion_folders(const Session& session) {
+  return {session.folder, fs::path("/PRAXON"), installed_folder()};
+}
+
+// A folder's name as the screen shows it: in the program's code page, as typed names are held.
+std::string shown(const Session& session, const std::string& text) {
+  return session.characters.to_internal(session.utf8_text ? utf8_to_cp437(text) : text);
+}
+
 }  // namespace
 
 std::optional<fs::path> find_companion_file(const Session& session, std::string_view name) {
-  const fs::path candidates[] = {session.folder / name, fs::path("/PRAXON") / name,
-                                 installed_folder() / name};
-  for (const fs::path& candidate : candidates) {
+  for (const fs::path& folder : companion_folders(session)) {
+    const fs::path candidate = folder / name;
     std::error_code ec;
     if (fs::is_regular_file(candidate, ec)) return candidate;
   }
   return std::nullopt;
+}
+
+void say_where_companion_was_sought(Session& session, std::string_view name) {
+  const std::array<fs::path, 3> folders = companion_folders(session);
+  std::string text(name);
+  text += " DOES NOT EXIST IN ";
+  for (std::size_t k = 0; k < folders.size(); ++k) {
+    if (k > 0) text += k + 1 < folders.size() ? ", " : " OR ";
+    text += folders[k].string();
+  }
+  text += '.';
+  console_template(session, " (' ',A)", TemplateItems().text(shown(session, text)));
+}
+
+std::string with_sample_folder(const Session& session, std::string line) {
+  // The sample data files are installed with the other companion files.
+  const std::string folder = shown(session, installed_folder().string());
+  for (std::size_t at = line.find(kSampleFolderMark); at != std::string::npos;
+       at = line.find(kSampleFolderMark, at + folder.size())) {
+    line.replace(at, kSampleFolderMark.size(), folder);
+  }
+  return line;
 }
 
 }  // namespace korvel

@@ -26,6 +26,7 @@ bool open_definition(Session& session, TextReader& file) {
   const auto path = find_companion_file(session, kFileName);
   if (path && file.open(*path)) return true;
   console_template(session, " (' KORVEL.DEF FILE IS MISSING')");
+  if (!path) say_where_companion_was_sought(session, kFileName);
   return false;
 }
 

@@ -44,7 +44,7 @@ bool show_help(Session& session, int topic) {
   }
   if (!line) return false;
   while ((line = file.read_line()) && !is_header(*line)) {
-    std::string text = session.characters.to_internal(line->substr(0, 79));
+    std::string text = with_sample_folder(session, session.characters.to_internal(*line));
     text.resize(79, ' ');
     console_template(session, " (1X,A79)", TemplateItems().text(text));
   }

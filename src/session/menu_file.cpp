@@ -12,6 +12,7 @@ bool read_menu_file(Session& session) {
   const auto path = find_companion_file(session, "KORVEL.MEN");
   if (!path || !file.open(*path)) {
     console_template(session, " (' KORVEL.MEN FILE IS MISSING')");
+    if (!path) say_where_companion_was_sought(session, "KORVEL.MEN");
     return false;
   }
   std::size_t count = 0;

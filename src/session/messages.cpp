@@ -216,13 +216,16 @@ void raise_message(Session& session, const RaisedMessage& message) {
   if (session.run.command_source == Channel::Keyboard || session.run.job_run) return;
   session.command_file.reader.close();
   session.run.command_source = Channel::Keyboard;
-  console_template(session, kAbandonNote);
+  console_template(session, session.run.demo_mode && message.interruption
+                                ? " (' DEMONSTRATION STOPPED.')"
+                                : kAbandonNote);
   session.run.demo_mode = false;
 }
 
 namespace {
 
-void raise_numbered(Session& session, Error number, int argument, std::string_view name) {
+void raise_numbered(Session& session, Error number, int argument, std::string_view name,
+                    std::string_view detail = {}) {
   if (number == Error::UninitializedVariable) {
     console_write(session, format_message(session, number, argument, name));
     return;
@@ -234,8 +237,11 @@ void raise_numbered(Session& session, Error number, int argument, std::string_vi
   RaisedMessage message;
   message.heading = session.sentence.editor_active ? " (' ERROR:'\\)" : " (//' ERROR:'\\)";
   message.text = format_message(session, number, argument, name);
+  if (!detail.empty())
+    message.text += format_record(" (' ',A)", TemplateItems().text(detail).items());
   message.name = "error " + std::to_string(static_cast<int>(number));
   message.discard_line = number != Error::TransformationIllegalValue;
+  message.interruption = number == Error::Interrupted;
   raise_message(session, message);
 }
 
@@ -247,6 +253,10 @@ void raise_error(Session& session, Error number, int argument) {
 
 void raise_error(Session& session, Error number, std::string_view name) {
   raise_numbered(session, number, 0, name);
+}
+
+void raise_error_detailed(Session& session, Error number, std::string_view detail) {
+  raise_numbered(session, number, 0, {}, detail);
 }
 
 }  // namespace korvel

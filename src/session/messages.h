@@ -9,7 +9,8 @@
 // a report file, the exit status, the discarded line and the abandoned command file are the
 // same whichever table the message comes from.
 //
-// Exports: Error, raise_error, RaisedMessage, raise_message, copy_warning_to_job_log.
+// Exports: Error, raise_error, raise_error_detailed, RaisedMessage, raise_message,
+// copy_warning_to_job_log.
 #pragma once
 
 #include <cstdint>
@@ -60,13 +61,18 @@ enum class Error : std::int16_t {
 void raise_error(Session& session, Error number, int argument = 0);
 // Prints the message of `number` that names a file (`name`, as shown to the user) and recovers.
 void raise_error(Session& session, Error number, std::string_view name);
+// Prints the message of `number` and, on the line under it, what the user's sentence met that the
+// message alone does not say (`detail`, without its leading blank and in the program's code
+// page: "REGION$ IS A STRING VARIABLE."); then recovers.
+void raise_error_detailed(Session& session, Error number, std::string_view detail);
 
 // A message of any table, formatted, with what raise_message needs to report it.
 struct RaisedMessage {
-  std::string_view heading;  // the template of the heading printed before the message
-  std::string text;          // the message as formatted (records ending in line ends)
-  std::string name;          // how the copy on standard error names it: "error 10", "error"
-  bool discard_line = true;  // false for a message that lets the command go on with its line
+  std::string_view heading;   // the template of the heading printed before the message
+  std::string text;           // the message as formatted (records ending in line ends)
+  std::string name;           // how the copy on standard error names it: "error 10", "error"
+  bool discard_line = true;   // false for a message that lets the command go on with its line
+  bool interruption = false;  // the user stopped the work: a demonstration ends without blame
 };
 
 // Prints the heading and the message on the screen, and in the report file when reports go to

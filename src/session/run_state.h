@@ -29,8 +29,9 @@ struct RunState {
   Channel put_text_file = Channel::None;          // TextCopy while the text copy runs
   bool menu_mode = true;                          // screen layout with banner and menu
   bool demo_mode = false;                         // the demonstration command file is running
-  bool submit_mode = false;     // a command file was started; cleared at the keyboard
-  bool error_flag = false;      // a numbered message has been raised
+  bool demo_new_screen = false;  // at a terminal, the demonstration's next command clears first
+  bool submit_mode = false;      // a command file was started; cleared at the keyboard
+  bool error_flag = false;       // a numbered message has been raised
   bool job_run = false;         // a job: commands from its file only, errors leave the file running
   bool error_raised = false;    // some numbered message was raised during the run
   bool screen_cleared = false;  // cleared since the menu was last drawn

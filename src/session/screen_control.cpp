@@ -164,7 +164,10 @@ void show_banner(Session& session) {
 
 void clear_for_report(Session& session) {
   const RunState& run = session.run;
-  if ((run.command_source == Channel::Keyboard && run.menu_mode) || run.demo_mode) {
+  // At a terminal the demonstration clears the screen itself, before the command it shows.
+  const TerminalKind& kind = session.terminal.kind();
+  const bool demo_clears = run.demo_mode && !(kind.keyboard_is_terminal && kind.screen_is_terminal);
+  if ((run.command_source == Channel::Keyboard && run.menu_mode) || demo_clears) {
     clear_screen(session);
   }
 }

@@ -26,7 +26,9 @@ constexpr int kLoosestClass = 5;
 // The variable NAME(k) for the variable whose name field gives NAME, k in 1..99; 0 when none.
 int subscripted(const WorksheetNames& worksheet, int variable, int k) {
   std::string field = worksheet.names[static_cast<std::size_t>(variable - 1)].substr(0, 8);
-  field += "(" + std::to_string(k) + ")";
+  field += '(';
+  field += std::to_string(k);
+  field += ')';
   field.resize(NAME_FIELD, ' ');
   for (int i = 1; i <= worksheet.variable_count; ++i) {
     if (worksheet.names[static_cast<std::size_t>(i - 1)] == field) return i;

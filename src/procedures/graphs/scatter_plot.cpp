@@ -315,7 +315,8 @@ void print_rows(Session& session, const PlotRequest& request, const GraphCases& 
 
 // The labels of the X ticks, each ending under its tick.
 void print_x_labels(Session& session, const Axis& xa, int spacing) {
-  std::string line = " " + tick_label(xa.low, xa, 12);
+  std::string line(1, ' ');
+  line += tick_label(xa.low, xa, 12);
   double value = xa.low;
   for (int k = 1; k <= xa.k; ++k) {
     value += xa.step;

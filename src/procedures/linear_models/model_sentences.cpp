@@ -56,8 +56,10 @@ bool read_range(Session& session, int& lo, int& hi) {
 // Matches the name (with "(s)" written after it when subscripted) against the slots; raises
 // error 1 when no slot holds it.
 std::int16_t match_name(Session& session, const std::string& table, std::string word) {
-  return static_cast<std::int16_t>(
-      match_keyword(session, true, word, table, WORD_LENGTH, MAX_VARIABLES, WORD_LENGTH));
+  const int number =
+      match_keyword(session, false, word, table, WORD_LENGTH, MAX_VARIABLES, WORD_LENGTH);
+  if (number == 0) raise_unknown_variable(session, word);
+  return static_cast<std::int16_t>(number);
 }
 
 // name -> NAME ["$"] ["(" range]. The word after the name is looked at: "$" raises model

@@ -219,15 +219,18 @@ int find_group(Groups& groups, const GroupValue& g) {
   return -1;
 }
 
-// One observation of the case in its group, for every present test value; a case without one
-// is not looked at. Raises error 9 and returns false for a third grouping value.
-bool add_to_group(Session& session, const DataFileHeader& header, const Request& request,
-                  const CaseValues& values, Groups& groups, std::vector<GroupedSeries>& sums) {
+// True when the case holds a value of some test variable: only such a case is put in a group.
+bool has_test_value(const Request& request, const CaseValues& values) {
   const auto nv = static_cast<std::size_t>(request.tests.count());
-  bool present = false;
-  for (std::size_t i = 0; i < nv && !present; ++i)
-    present = !is_missing(test_value(request, values, i));
-  if (!present) return true;
+  for (std::size_t i = 0; i < nv; ++i) {
+    if (!is_missing(test_value(request, values, i))) return true;
+  }
+  return false;
+}
+
+// The case's value of the grouping variable.
+GroupValue grouping_value(const DataFileHeader& header, const Request& request,
+                          const CaseValues& values) {
   const auto v = static_cast<std::size_t>(request.grouping - 1);
   GroupValue g;
   if (header.is_string(request.grouping - 1)) {
@@ -236,11 +239,21 @@ bool add_to_group(Session& session, const DataFileHeader& header, const Request&
     // A grouping value that is not a number is missing, and groups with the missing values.
     g.number = is_missing(values.numeric[v]) ? MISSING : values.numeric[v];
   }
+  return g;
+}
+
+// One observation of the case in its group, for every present test value; a case without one
+// is not looked at. Gives false for a third grouping value, which is left in `third`.
+bool add_to_group(const DataFileHeader& header, const Request& request, const CaseValues& values,
+                  Groups& groups, std::vector<GroupedSeries>& sums, GroupValue& third) {
+  if (!has_test_value(request, values)) return true;
+  const GroupValue g = grouping_value(header, request, values);
   const int k = find_group(groups, g);
   if (k < 0) {
-    raise_error(session, Error::NotTwoGroups);
+    third = g;
     return false;
   }
+  const auto nv = static_cast<std::size_t>(request.tests.count());
   for (std::size_t i = 0; i < nv; ++i) {
     const double x = test_value(request, values, i);
     if (is_missing(x)) continue;
@@ -255,6 +268,24 @@ bool add_to_group(Session& session, const DataFileHeader& header, const Request&
     add_value(series.moments[static_cast<std::size_t>(k)], held);
   }
   return true;
+}
+
+// The groups the data hold when a third one was met: the two found, the third, and every other
+// value of the grouping variable in the cases left to read, counted among the cases that would
+// be put in a group.
+int count_groups(Session& session, const DataFileHeader& header, const Request& request,
+                 const CaseSelection& selection, const Groups& groups, const GroupValue& third) {
+  std::vector<GroupValue> seen = {groups.value[0], groups.value[1], third};
+  CaseValues values;
+  while (read_selected(session.input_data.reader, selection, values)) {
+    if (replication_count(session, values) == 0 || !has_test_value(request, values)) continue;
+    const GroupValue g = grouping_value(header, request, values);
+    if (std::none_of(seen.begin(), seen.end(),
+                     [&](const GroupValue& s) { return same(groups, s, g); })) {
+      seen.push_back(g);
+    }
+  }
+  return static_cast<int>(seen.size());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -422,14 +453,23 @@ void independent_samples(Session& session, const DataFileHeader& header, const R
   groups.strings = header.is_string(request.grouping - 1);
   const CaseSelection selection = test_selection(session, header, request);
   CaseValues values;
+  const auto& grouping_name = header.names[static_cast<std::size_t>(request.grouping - 1)];
+  GroupValue third;
   while (read_selected(session.input_data.reader, selection, values)) {
     const int count = replication_count(session, values);
     for (int r = 0; r < count; ++r) {
-      if (!add_to_group(session, header, request, values, groups, sums)) return;
+      if (add_to_group(header, request, values, groups, sums, third)) continue;
+      const int found = count_groups(session, header, request, selection, groups, third);
+      if (session.run.error_flag) return;  // interrupted, or a damaged record
+      // The message alone would leave the user wondering how many groups the data hold.
+      const std::string name = grouping_name.substr(grouping_name.find_first_not_of(' '));
+      raise_error_detailed(session, Error::NotTwoGroups,
+                           name.substr(0, name.find_last_not_of(' ') + 1) + " HAS " +
+                               std::to_string(found) + " GROUPS; TTEST COMPARES TWO.");
+      return;
     }
   }
   if (session.run.error_flag) return;  // interrupted, or a damaged record
-  const auto& grouping_name = header.names[static_cast<std::size_t>(request.grouping - 1)];
   for (std::size_t i = 0; i < nv; ++i) {
     const auto& name = header.names[static_cast<std::size_t>(request.tests.numbers[i] - 1)];
     print_independent_test(session, name, grouping_name, groups, sums[i]);
