@@ -94,6 +94,53 @@ TEST_F(DataSession, UnusableFilesAreRefusedWithTheirMessages) {
   }
 }
 
+// A message that alone would mislead is followed by a line that says what the sentence met: a
+// file that is not there (and where it was looked for), a string variable where numbers are
+// needed, more groups than a t-test compares, a name the data file does not hold. The numbered
+// message itself stays as it is.
+TEST_F(DataSession, MessagesSayWhatTheSentenceMet) {
+  const std::string folder = runner_.folder().path().string();
+  write_data_file(runner_.folder().path() / "GROUPS.PRX", {"X", "R$"},
+                  {{1.0, std::string("EAST")},
+                   {2.0, std::string("WEST")},
+                   {3.0, std::string("NORTH")},
+                   {4.0, std::string("EAST")},
+                   {5.0, std::string("SOUTH")},
+                   {6.0, std::string("CENTRE")}});
+  const std::string undecipherable = " ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:";
+  const std::string empty = " ERROR: YOU ARE TRYING TO READ AN EMPTY FILE.";
+  struct Case {
+    std::vector<std::string> commands;
+    std::vector<std::string> expected;  // the message and the lines under it
+  } cases[] = {
+      {{"USE DATX"}, {empty, " DATX.PRX DOES NOT EXIST IN " + folder + "."}},
+      {{"USE 'sub/x.prx'"}, {empty, " x.prx DOES NOT EXIST IN " + folder + "/sub."}},
+      {{"SUBMIT NOJOB"}, {empty, " NOJOB.CMD DOES NOT EXIST IN " + folder + "."}},
+      {{"EDIT NOEDIT"}, {" ERROR: YOU ARE TRYING TO READ AN EMPTY FILE.",
+                         " NOEDIT.PRX DOES NOT EXIST IN " + folder + "."}},
+      {{"USE DATA", "ST B$"}, {undecipherable, " ST B$", " B$ IS A STRING VARIABLE."}},
+      {{"USE DATA", "WEIGHT B$"}, {undecipherable, " WEIGHT B$", " B$ IS A STRING VARIABLE."}},
+      {{"USE DATA", "ST Z$"}, {undecipherable, " ST Z$", " NO VARIABLE NAMED Z$ IN DATA.PRX."}},
+      {{"USE DATA", "ST A NOSUCH"},
+       {undecipherable, " ST A NOSUCH", " NO VARIABLE NAMED NOSUCH IN DATA.PRX."}},
+      {{"USE DATA", "TTEST A C / NOSUCH"},
+       {undecipherable, " TTEST A C / NOSUCH", " NO VARIABLE NAMED NOSUCH IN DATA.PRX."}},
+      {{"USE DATA", "MODEL A = CONSTANT + NOSUCH"},
+       {undecipherable, " MODEL A = CONSTANT + NOSUCH", " NO VARIABLE NAMED NOSUCH IN DATA.PRX."}},
+      {{"USE GROUPS", "TTEST X / R$"},
+       {" ERROR: YOUR DATA DO NOT CONTAIN TWO GROUPS.", " R$ HAS 5 GROUPS; TTEST COMPARES TWO."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commands.back());
+    std::vector<std::string> commands = c.commands;
+    commands.push_back("NO 'still running'");
+    const auto lines = session(commands);
+    std::vector<std::string> expected = c.expected;
+    expected.push_back(" >NO 'still running'");
+    EXPECT_TRUE(has_lines(lines, expected));
+  }
+}
+
 TEST_F(DataSession, TextCopyWritesEveryCaseAsCommaSeparatedFields) {
   session({"USE DATA", "PU COPY", "FO 2 E", "PU 'copy2.txt'", "FO 12", "PU COPY9"});
   EXPECT_EQ(runner_.folder().read("COPY.DAT"),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -161,11 +162,20 @@ TEST_F(DefinitionFile, MenuEntriesFillTheMenuRowsSixARow) {
   EXPECT_EQ(s.menu[59], "E65       ");
 }
 
-TEST_F(DefinitionFile, MissingFilesAreReported) {
+TEST_F(DefinitionFile, MissingFilesAreReportedWithTheFoldersSearched) {
   Session& s = session();
   EXPECT_FALSE(read_terminal_definition(s));
   EXPECT_FALSE(read_menu_file(s));
-  EXPECT_EQ(terminal_.screen(), " KORVEL.DEF FILE IS MISSING\n KORVEL.MEN FILE IS MISSING\n");
+  // Each message is followed by the folders looked in: the current one first, the installed
+  // companion files last.
+  const std::string where = " DOES NOT EXIST IN " + folder_.path().string() + ", /PRAXON OR /";
+  const std::string& screen = terminal_.screen();
+  const auto def = screen.find(" KORVEL.DEF FILE IS MISSING\n KORVEL.DEF" + where);
+  const auto men = screen.find(" KORVEL.MEN FILE IS MISSING\n KORVEL.MEN" + where);
+  ASSERT_EQ(def, 0u) << screen;
+  ASSERT_NE(men, std::string::npos) << screen;
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 4);
+  EXPECT_EQ(screen.substr(men - 2, 2), ".\n");
 }
 
 }  // namespace

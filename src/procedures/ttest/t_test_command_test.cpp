@@ -177,7 +177,8 @@ TEST_F(TTestSession, GroupsWithoutEnoughData) {
         "   POOLED VARIANCES T =       3.130 DF =     2 PROB = .089"}},
       {"third value",
        {{1.0, 1.0}, {2.0, 2.0}, {3.0, 3.0}},
-       {"", "", " ERROR: YOUR DATA DO NOT CONTAIN TWO GROUPS."}},
+       {"", "", " ERROR: YOUR DATA DO NOT CONTAIN TWO GROUPS.",
+        " G HAS 3 GROUPS; TTEST COMPARES TWO."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
