@@ -26,9 +26,14 @@ type_line "DEMO"
 wait_for "Welcome to KORVEL"
 wait_for "$pause"
 key Enter
+wait_for "After each step"
+absent "Welcome to KORVEL"
+key Enter
 wait_row 1 " >USE SURVEY"
 wait_for "$pause"
 wait_for "REGION\$"
+key Enter
+wait_for "USE named the data file"
 key Enter
 wait_row 1 " >STATISTICS AGE INCOME SCORE1 SCORE2"
 wait_for "N OF CASES"

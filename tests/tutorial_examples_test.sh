@@ -24,7 +24,7 @@ awk -v cmd_file="" '
     sub(/  .*/, "", sentence)
     if (cmd_file != "") { print sentence > cmd_file; next }
     print sentence > "examples"
-    if (sentence ~ /^(EDIT|INTRO)/) print "Q" > "examples"
+    if (sentence ~ /^(EDIT|FIND|INTRO)/) print "Q" > "examples"
     next
   }
   /^ *[a-z]/ { if (cmd_file != "") close(cmd_file); cmd_file = "" }
@@ -33,7 +33,7 @@ awk -v cmd_file="" '
 [ -s WEEKLY.CMD ] || fail "the command file of the tutorial was not found"
 grep -q "^ST INCOME / BY SEX$" examples || fail "the examples lack a BY statistics sentence"
 { printf '\nMENU OFF\n'; cat examples; printf 'QUIT\n'; } | LANG=C "$korvel" > transcript 2>&1 ||
-  fail "the session failed"
+  { tail -30 transcript >&2; fail "the session failed"; }
 if error_lines transcript; then
   echo "tutorial_examples_test: an example raised a message; the sentences were:" >&2
   cat examples >&2

@@ -47,7 +47,9 @@ bool demonstrating_at_terminal(const Session& session) {
 void show_demonstrated_command(Session& session, int code) {
   RunState& run = session.run;
   if (run.demo_new_screen) {
+    // The command stands on the first row, where the prompt of a cleared screen is.
     clear_screen(session);
+    move_cursor(session, 1, 1);
     run.demo_new_screen = false;
   }
   if (code == kNoteCode) return;

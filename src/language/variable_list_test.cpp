@@ -100,6 +100,7 @@ struct ErrorCase {
   bool allow_strings;
   std::vector<std::int16_t> numbers;  // entries made before the error
   std::string_view screen;            // "" when only the heading of error 30 is expected
+  std::string_view detail = {};       // the line under the message, if any
 };
 
 TEST(ParseVariableList, Errors) {
@@ -107,15 +108,17 @@ TEST(ParseVariableList, Errors) {
       "\n\n ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:\n ";
   const ErrorCase cases[] = {
       // Names that match no field: only the exact name of a field matches.
-      {"A Q", 50, true, {1}, "A Q"},
-      {"AB", 50, true, {}, "AB"},
-      {"NAME", 50, true, {}, "NAME"},
-      {"A$", 50, true, {}, "A$"},
-      {"X", 50, true, {}, "X"},
-      {"X(4)", 50, true, {}, "X(4)"},
-      {"X(1-4)", 50, true, {5, 6, 7}, "X(1-4)"},
-      // "$" with strings forbidden.
-      {"A NAME$", 50, false, {1}, "A NAME$"},
+      // The line under the message names the name as matched.
+      {"A Q", 50, true, {1}, "A Q", "NO VARIABLE NAMED Q."},
+      {"AB", 50, true, {}, "AB", "NO VARIABLE NAMED AB."},
+      {"NAME", 50, true, {}, "NAME", "NO VARIABLE NAMED NAME."},
+      {"A$", 50, true, {}, "A$", "NO VARIABLE NAMED A$."},
+      {"X", 50, true, {}, "X", "NO VARIABLE NAMED X."},
+      {"X(4)", 50, true, {}, "X(4)", "NO VARIABLE NAMED X(4)."},
+      {"X(1-4)", 50, true, {5, 6, 7}, "X(1-4)", "NO VARIABLE NAMED X(4)."},
+      // "$" with strings forbidden: a string variable, or no variable at all.
+      {"A NAME$", 50, false, {1}, "A NAME$", "NAME$ IS A STRING VARIABLE."},
+      {"A B$", 50, false, {1}, "A B$", "NO VARIABLE NAMED B$."},
       // More names than the capacity: the error comes at the first name beyond it.
       {"A B C", 2, true, {1, 2}, "A B C"},
       {"X(1-3)", 1, true, {5}, "X(1-3)"},
@@ -137,9 +140,10 @@ TEST(ParseVariableList, Errors) {
     const VariableList list = f.parse(c.capacity, c.allow_strings);
     EXPECT_TRUE(f.session.run.error_flag);
     EXPECT_EQ(c.numbers, list.numbers);
-    const std::string expected = c.screen.empty()
-                                     ? std::string("\n\n ERROR:")
-                                     : std::string(kUndecipherable) + std::string(c.screen) + "\n";
+    std::string expected = c.screen.empty()
+                               ? std::string("\n\n ERROR:")
+                               : std::string(kUndecipherable) + std::string(c.screen) + "\n";
+    if (!c.detail.empty()) expected += " " + std::string(c.detail) + "\n";
     EXPECT_EQ(expected, f.terminal.screen());
     // The whole rest of the line is discarded.
     EXPECT_EQ(LINE_COLUMNS, f.session.sentence.position);
