@@ -33,7 +33,7 @@ void draw_whole_screen(Editor& editor);
 // The screen drawn again while the keyboard is read (Ctrl-L, a resize of the window, an entry
 // dropped with Ctrl-C): whole, at the top left of a window of at least 80 columns and 24 rows,
 // with the prompt on the command line in command mode; a smaller window shows only what it
-// lacks, and false is returned (keys then wait until the window has grown).
+// lacks, and false is returned (keys are then ignored until the window has grown).
 bool draw_screen_in_window(Editor& editor);
 
 // What of the window to draw again.

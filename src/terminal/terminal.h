@@ -64,8 +64,8 @@ class Terminal {
   // A full-screen part that reads with read_key_or_line says how its screen is drawn whole, so
   // that the screen is drawn again after Ctrl-L, after the window was resized, and after Ctrl-C
   // dropped an entry being typed. The function says whether the window could show the screen
-  // (false: it is too small, and keys wait until it has grown). An empty function when the part
-  // ends.
+  // (false: it is too small, and keys are ignored until it has grown). An empty function when the
+  // part ends.
   void set_screen_redraw(std::function<bool()> redraw);
   // Draws the full-screen part's screen whole now; false while the window is too small for it.
   bool redraw_screen();

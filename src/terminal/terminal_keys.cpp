@@ -151,7 +151,7 @@ std::optional<std::string> StdioTerminal::read_key_or_line() {
       draw_again();
       continue;
     }
-    // Keys wait while the window is too small to show the screen.
+    // Keys are ignored while the window is too small to show the screen: nothing typed unseen.
     if (!shown) continue;
     if (wait == Wait::Interrupt) {
       // Ctrl-C with nothing typed answers as Escape does.
