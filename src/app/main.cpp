@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/command_loop.h"
+#include "app/completion.h"
 #include "session/interrupts.h"
 #include "session/session.h"
 #include "terminal/line_editor.h"
@@ -88,14 +89,22 @@ int main(int argc, char** argv) {
       job ? korvel::TerminalKind{false, false} : korvel::detect_terminal_kind();
   korvel::StdioTerminal terminal(keyboard, stdout, utf8, kind);
   // The command line is edited and recalled where a person types it and sees it.
+  korvel::LineEditor* line_editor = nullptr;
   if (kind.keyboard_is_terminal && kind.screen_is_terminal) {
-    terminal.set_line_editor(korvel::LineEditor::open(
+    auto editor = korvel::LineEditor::open(
         keyboard, stdout, utf8,
-        korvel::history_file_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))));
+        korvel::history_file_path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+    line_editor = editor.get();
+    terminal.set_line_editor(std::move(editor));
   }
   std::error_code ec;
   korvel::Session session(terminal, std::filesystem::current_path(ec));
   session.utf8_text = utf8;
+  if (line_editor != nullptr) {
+    line_editor->set_completion([&session](std::string_view before_cursor) {
+      return korvel::completion_candidates(session, before_cursor);
+    });
+  }
   const int status = korvel::run_program(session, job);
   if (!terminal.output_lost()) return status;
   // The run ended as at the end of its input because nobody could be shown its results.

@@ -15,6 +15,7 @@
 #include "session/messages.h"
 #include "session/screen_control.h"
 #include "session/session.h"
+#include "terminal/signal_flags.h"
 
 namespace korvel {
 namespace {
@@ -41,6 +42,7 @@ void toggle_mode(Editor& editor) {
 // with the EDIT line back in the input line: the loop logs that line, not the editor's last.
 void exit_editor(Editor& editor, const SentenceState::Line& edit_line) {
   Session& session = editor.session;
+  session.terminal.set_screen_redraw({});
   clear_screen(session);
   console_template(session, " (1X,'Exiting editor...')");
   if (!send_definition_section(session, false)) session.quit = true;
@@ -257,7 +259,10 @@ void run_editor(Session& session) {
   editor.window.window_mode = true;
   s.window_mode = true;
   editor.window.current_case = editor.sheet.case_count > 0 ? 1 : 0;
-  draw_whole_screen(editor);
+  // The screen is drawn afresh here: a resize before it needs no second drawing.
+  take_window_resize();
+  session.terminal.set_screen_redraw([&editor] { return draw_screen_in_window(editor); });
+  session.terminal.redraw_screen();
   while (cycle(editor) == Step::Stay) {
   }
   exit_editor(editor, edit_line);

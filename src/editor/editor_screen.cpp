@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "language/sentence_reader.h"
 #include "session/interrupts.h"
 #include "session/messages.h"
 #include "session/screen_control.h"
@@ -17,6 +18,7 @@ constexpr int kCellStep = 13;
 constexpr int kFirstCaseRow = 4;
 constexpr int kCommandRow = 20;
 constexpr int kMessageRow = 21;
+constexpr int kScreenRows = 24;
 
 // The terminal's emphasis-on (on set) or emphasis-off sequence.
 std::string emphasis_sequence(const Session& session, bool on) {
@@ -135,6 +137,21 @@ void draw_whole_screen(Editor& editor) {
   } else {
     clear_command_line(editor);
   }
+}
+
+bool draw_screen_in_window(Editor& editor) {
+  Session& session = editor.session;
+  const ScreenSize size = session.terminal.screen_size();
+  if (size.columns >= ROW_COLUMNS && size.rows >= kScreenRows) {
+    draw_whole_screen(editor);
+    // The keyboard is being read: on the command line, after its prompt.
+    if (!editor.window.window_mode) show_prompt(session);
+    return true;
+  }
+  clear_screen(session);
+  console_template(session,
+                   " (1X,'THE EDITOR NEEDS A WINDOW OF AT LEAST 80 COLUMNS AND 24 ROWS.')");
+  return false;
 }
 
 void redraw_window(Editor& editor, WindowPart part) {

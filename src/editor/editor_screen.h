@@ -10,7 +10,7 @@
 // The current cell is shown highlighted. Cells are read from the work file when they are drawn;
 // only the case under the cursor is kept between draws.
 //
-// Exports: cell_column, cell_row, draw_whole_screen, redraw_window,
+// Exports: cell_column, cell_row, draw_whole_screen, draw_screen_in_window, redraw_window,
 // redraw_row, show_current_cell, clear_command_line, clear_message_area, move_to_message_area,
 // editor_error, stop_requested, show_progress, set_window_mode.
 #pragma once
@@ -30,6 +30,11 @@ int cell_row(const EditorWindow& window);
 // Clears the screen and draws it whole: bars, header, case numbers, cells; then the current cell
 // highlighted in window mode, or the cursor on the command line in command mode.
 void draw_whole_screen(Editor& editor);
+// The screen drawn again while the keyboard is read (Ctrl-L, a resize of the window, an entry
+// dropped with Ctrl-C): whole, at the top left of a window of at least 80 columns and 24 rows,
+// with the prompt on the command line in command mode; a smaller window shows only what it
+// lacks, and false is returned (keys are then ignored until the window has grown).
+bool draw_screen_in_window(Editor& editor);
 
 // What of the window to draw again.
 enum class WindowPart { Names, NumbersAndCells, All };

@@ -241,7 +241,7 @@ InputResult read_one_line(Session& session, bool& fits) {
     } else if (!s.editor_active && terminal_screen && session.console_at_line_start) {
       row = std::string();
     }
-    if (!s.window_mode) console_template(session, kPrompt);
+    if (!s.window_mode) show_prompt(session);
     if (row) *row += format_record(kPrompt);
     const auto typed = keyboard_line(session, row);
     take_keyboard_interrupt();  // Ctrl-C at the prompt has discarded the line typed
@@ -279,6 +279,10 @@ InputResult read_one_line(Session& session, bool& fits) {
 }
 
 }  // namespace
+
+void show_prompt(Session& session) {
+  console_template(session, kPrompt);
+}
 
 InputResult read_input_line(Session& session) {
   // A line refused is followed by the next one (from the keyboard, when the error has abandoned

@@ -6,7 +6,7 @@
 // as they are used up.
 //
 // Exports: read_word, line_exhausted, match_keyword, read_integer, read_input_line,
-// fetch_new_line, read_keyboard, press_enter, wait_for_enter, InputResult.
+// fetch_new_line, read_keyboard, show_prompt, press_enter, wait_for_enter, InputResult.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,9 @@ std::int16_t read_integer(Session& session, bool report, std::string_view word);
 // included) the line is a command line, which a terminal may let the user edit and recall.
 std::optional<std::string> read_keyboard(Session& session,
                                          const std::optional<std::string>& prompt_row = {});
+
+// Writes the prompt (" >") at the cursor, where a command line is typed after it.
+void show_prompt(Session& session);
 
 // Reads the next line from the command source into the input line (without logging it).
 InputResult read_input_line(Session& session);

@@ -4,8 +4,10 @@
 #include <histedit.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cwchar>
@@ -132,8 +134,11 @@ struct LineEditor::State {
   EditLine* editor = nullptr;
   std::FILE* out = nullptr;
   int fd = -1;
+  bool utf8 = false;
   std::string prompt;        // the row the prompt stands on, up to the cursor
   bool interrupted = false;  // Ctrl-C ended the line being read
+  CompletionSource completion;
+  std::string after_tab;  // the line and the cursor as the last Tab left them
 };
 
 namespace {
@@ -182,6 +187,78 @@ int read_character(EditLine* editor, wchar_t* out) {
   }
 }
 
+// The number of characters of UTF-8 or single-byte text (continuation bytes are not counted).
+int character_count(std::string_view text, bool utf8) {
+  if (!utf8) return static_cast<int>(text.size());
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// The longest start that all the words share.
+std::string common_start(const std::vector<std::string>& words) {
+  std::string start = words.front();
+  for (const std::string& word : words) {
+    const auto differ = std::mismatch(start.begin(), start.end(), word.begin(), word.end());
+    start.erase(differ.first, start.end());
+  }
+  return start;
+}
+
+// The width of the screen in columns, 80 when it does not tell.
+std::size_t screen_columns(std::FILE* out) {
+  winsize window{};
+  if (::ioctl(::fileno(out), TIOCGWINSZ, &window) != 0 || window.ws_col == 0) return 80;
+  return window.ws_col;
+}
+
+// The words in columns below the line being typed, across the screen.
+void list_words(std::FILE* out, const std::vector<std::string>& words) {
+  std::size_t widest = 0;
+  for (const std::string& word : words) widest = std::max(widest, word.size());
+  const std::size_t column = widest + 2;
+  const std::size_t per_row = std::max<std::size_t>(1, (screen_columns(out) - 1) / column);
+  std::string text = "\n";
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    text += words[i];
+    const bool row_ends = (i + 1) % per_row == 0 || i + 1 == words.size();
+    text += row_ends ? std::string("\n") : std::string(column - words[i].size(), ' ');
+  }
+  std::fputs(text.c_str(), out);
+  std::fflush(out);
+}
+
+// The line being edited and the place of the cursor in it, as one text.
+std::string place_of(EditLine* editor) {
+  const LineInfo* info = ::el_line(editor);
+  return std::string(info->buffer, static_cast<std::size_t>(info->lastchar - info->buffer)) + '\0' +
+         std::to_string(info->cursor - info->buffer);
+}
+
+// Tab: completes the word before the cursor from the completion source.
+unsigned char complete_word(EditLine* editor, int) {
+  LineEditor::State& state = state_of(editor);
+  const LineInfo* info = ::el_line(editor);
+  const std::string line(info->buffer, static_cast<std::size_t>(info->lastchar - info->buffer));
+  const auto cursor = static_cast<std::size_t>(info->cursor - info->buffer);
+  const Completions found = state.completion(std::string_view(line).substr(0, cursor));
+  const bool second_tab = place_of(editor) == state.after_tab;
+  state.after_tab = place_of(editor);
+  if (found.words.empty() || found.word_start > cursor) return CC_REFRESH_BEEP;
+  const std::string typed = line.substr(found.word_start, cursor - found.word_start);
+  const std::string start =
+      found.words.size() == 1 ? found.words.front() + ' ' : common_start(found.words);
+  if (start.size() > typed.size()) {
+    ::el_deletestr(editor, character_count(typed, state.utf8));
+    ::el_insertstr(editor, start.c_str());
+    state.after_tab = place_of(editor);
+    return CC_REFRESH;
+  }
+  if (!second_tab) return CC_REFRESH_BEEP;
+  list_words(state.out, found.words);
+  return CC_REDISPLAY;
+}
+
 void bind(EditLine* editor, const char* keys, const char* command) {
   ::el_set(editor, EL_BIND, keys, command, static_cast<const char*>(nullptr));
 }
@@ -200,6 +277,7 @@ std::unique_ptr<LineEditor> LineEditor::open(std::FILE* in, std::FILE* out, bool
   state->errors = std::fopen("/dev/null", "w");
   state->out = out;
   state->fd = ::fileno(in);
+  state->utf8 = utf8;
   // libedit learns at the start whether the characters are UTF-8.
   const LocaleScope scope(state->locale);
   EditLine* editor =
@@ -230,6 +308,7 @@ std::optional<std::string> LineEditor::read_line(std::string_view row) {
   State& state = *state_;
   state.prompt.assign(row);
   state.interrupted = false;
+  state.after_tab.clear();
   // The editor draws its prompt from the row's first column: the row as it stands is drawn again
   // over itself.
   std::fputs("\r", state.out);
@@ -254,6 +333,14 @@ std::optional<std::string> LineEditor::read_line(std::string_view row) {
 
 void LineEditor::remember(std::string_view line) {
   state_->history.add(line);
+}
+
+void LineEditor::set_completion(CompletionSource source) {
+  state_->completion = std::move(source);
+  const LocaleScope scope(state_->locale);
+  ::el_set(state_->editor, EL_ADDFN, "korvel-complete", "Complete the word before the cursor",
+           complete_word);
+  bind(state_->editor, "^I", "korvel-complete");
 }
 
 }  // namespace korvel

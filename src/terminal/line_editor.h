@@ -6,16 +6,24 @@
 // as its prompt: it starts from the row's first column and redraws the same characters there.
 // Ctrl-L redraws the line in place instead of clearing the screen, which would lose the menu.
 //
+// Tab completes the word before the cursor from the words a completion source offers for it
+// (the program knows its commands, their options, the variables and the files): one word is put
+// in whole, followed by a blank; several are completed as far as they agree; when they add
+// nothing, a second Tab lists them below the line, which is then drawn again. Without a source
+// a Tab is typed into the line, as the terminal's own line mode does (it separates words).
+//
 // The history is a plain text file, one command per line, oldest first, rewritten after every
 // command: $XDG_STATE_HOME/korvel/history, or ~/.local/state/korvel/history. It keeps at most
 // HISTORY_ENTRIES lines; blank lines and a repeat of the newest line are not kept. A history file
 // that cannot be read or written never stops the program: it runs on without it.
 //
-// Exports: HISTORY_ENTRIES, history_file_path, CommandHistory, LineEditor.
+// Exports: HISTORY_ENTRIES, history_file_path, CommandHistory, Completions, CompletionSource,
+// LineEditor.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +68,15 @@ class CommandHistory {
   std::optional<std::filesystem::path> file_;
 };
 
+// What may complete the word before the cursor: where that word begins in the text before the
+// cursor, and the whole words that may stand there (in the terminal's characters).
+struct Completions {
+  std::size_t word_start = 0;
+  std::vector<std::string> words;
+};
+// Gives the completions for the text of the line up to the cursor.
+using CompletionSource = std::function<Completions(std::string_view before_cursor)>;
+
 class LineEditor final : public CommandLineEditor {
  public:
   // An editor of lines typed at `in` and shown on `out`, both a terminal. `utf8` says that the
@@ -73,6 +90,8 @@ class LineEditor final : public CommandLineEditor {
 
   std::optional<std::string> read_line(std::string_view row) override;
   void remember(std::string_view line) override;
+  // Tab completes words from the source from now on.
+  void set_completion(CompletionSource source);
 
   struct State;
 

@@ -124,6 +124,16 @@ std::optional<std::string> Terminal::read_command_line(std::string_view) {
 
 void Terminal::remember_command_line(std::string_view) {}
 
+void Terminal::set_screen_redraw(std::function<bool()> redraw) {
+  redraw_ = std::move(redraw);
+  screen_shown_ = true;
+}
+
+bool Terminal::redraw_screen() {
+  screen_shown_ = !redraw_ || redraw_();
+  return screen_shown_;
+}
+
 TerminalKind detect_terminal_kind() {
   return {isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1};
 }

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,14 @@ class Terminal {
   // arrives as its letter (a line of one character); anything else is typed, echoed, and ends
   // with Enter. Elsewhere the next whole line; nullopt when the keyboard input has ended.
   virtual std::optional<std::string> read_key_or_line() { return read_line(); }
+  // A full-screen part that reads with read_key_or_line says how its screen is drawn whole, so
+  // that the screen is drawn again after Ctrl-L, after the window was resized, and after Ctrl-C
+  // dropped an entry being typed. The function says whether the window could show the screen
+  // (false: it is too small, and keys are ignored until it has grown). An empty function when the
+  // part ends.
+  void set_screen_redraw(std::function<bool()> redraw);
+  // Draws the full-screen part's screen whole now; false while the window is too small for it.
+  bool redraw_screen();
   // Reads the command line typed after the prompt. `row` is what the screen shows on the
   // cursor's row from its first column up to the cursor (the prompt and what stands before it),
   // as written: a terminal that edits the line redraws the row from there. Elsewhere, and
@@ -72,8 +81,14 @@ class Terminal {
   // shown, the keyboard counts as ended, and the run ends.
   virtual bool output_lost() const { return false; }
 
+ protected:
+  // False while the full-screen part's screen is not on show (the window too small for it).
+  bool screen_shown() const { return screen_shown_; }
+
  private:
   TerminalKind kind_;
+  std::function<bool()> redraw_;
+  bool screen_shown_ = true;
 };
 
 // Line editing and history of the command line at a terminal. Lines and rows are in the

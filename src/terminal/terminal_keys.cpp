@@ -1,9 +1,15 @@
 // Single key presses at a real terminal: the terminal is put into non-canonical mode without
 // echo for one press, the bytes of the press are gathered (an escape sequence arrives as one
 // burst; a lone Escape is one byte with nothing after it) and translated into the program's
-// letters, and the terminal's mode is restored. In the editor window a press that is no named
-// key begins a typed line: it is echoed and the rest of the line is read with the terminal's own
-// line editing and echo. Ctrl-C answers as Escape does.
+// letters, and the terminal's mode is restored. Ctrl-C answers as Escape does.
+//
+// In the editor a press that is no named key begins a typed entry, which is read in the same
+// mode up to Enter and echoed by the program itself, every byte as it is read: text typed ahead
+// or pasted shows whole, and the keyboard never falls back into the terminal's line mode, where
+// the named keys would be typed into the entry. Backspace takes back a character, Ctrl-U the
+// whole entry, Ctrl-C drops the entry (the screen is drawn again, with the cell as it was);
+// named keys and other control characters are ignored while an entry is typed. Ctrl-L, and a
+// resize of the window, draw the screen again, with the entry typed so far.
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,6 +31,21 @@ namespace {
 // one burst, a person pressing Escape and then another key is far slower.
 constexpr int kSequenceWait = 50;
 
+// The longest escape sequence gathered as one press.
+constexpr std::size_t kLongestSequence = 16;
+
+// The bytes after an Escape that arrive with it, up to the end of its sequence, one at a time:
+// what was typed or pasted after the sequence stays for the next read.
+void read_rest_of_sequence(int fd, std::string& press) {
+  pollfd poller{fd, POLLIN, 0};
+  while (press.size() < kLongestSequence && ::poll(&poller, 1, kSequenceWait) > 0) {
+    char byte = 0;
+    if (::read(fd, &byte, 1) != 1) break;
+    press += byte;
+    if (press.size() >= 3 && ((byte >= 'A' && byte <= 'Z') || byte == '~')) break;
+  }
+}
+
 // The bytes of one key press; empty when the keyboard has ended or failed.
 std::string read_press(int fd) {
   std::array<char, 16> buffer{};
@@ -36,15 +57,7 @@ std::string read_press(int fd) {
   if (got < 0 && !end_requested() && take_keyboard_interrupt()) return std::string(1, '\x1b');
   if (got <= 0) return {};
   std::string press(buffer.data(), 1);
-  if (press[0] != '\x1b') return press;
-  pollfd poller{fd, POLLIN, 0};
-  while (press.size() < buffer.size() && ::poll(&poller, 1, kSequenceWait) > 0) {
-    got = ::read(fd, buffer.data(), buffer.size() - press.size());
-    if (got <= 0) break;
-    press.append(buffer.data(), static_cast<std::size_t>(got));
-    const char last = press.back();
-    if (press.size() >= 3 && ((last >= 'A' && last <= 'Z') || last == '~')) break;
-  }
+  if (press[0] == '\x1b') read_rest_of_sequence(fd, press);
   return press;
 }
 
@@ -74,19 +87,42 @@ class RawKeyboard {
   bool active_ = false;
 };
 
-// The rest of a line typed in the terminal's own line mode, read byte by byte from the
-// descriptor so that nothing typed after it waits in a buffer that the key reader cannot see.
-std::string read_rest_of_line(int fd) {
-  std::string line;
-  char c = 0;
+// What ended a wait at the keyboard of the editor.
+enum class Wait { Byte, Interrupt, Resize, Ended };
+
+// Waits for the next byte typed. The wait polls the keyboard, which any signal interrupts, so
+// that Ctrl-C and a resize of the window are answered at once.
+Wait wait_for_byte(int fd, char& byte) {
   for (;;) {
-    const ssize_t got = ::read(fd, &c, 1);
+    if (end_requested()) return Wait::Ended;
+    if (take_keyboard_interrupt()) return Wait::Interrupt;
+    if (take_window_resize()) return Wait::Resize;
+    pollfd poller{fd, POLLIN, 0};
+    if (::poll(&poller, 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      return Wait::Ended;
+    }
+    const ssize_t got = ::read(fd, &byte, 1);
+    if (got == 1) return Wait::Byte;
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0 || c == '\n') break;
-    add_line_byte(line, c);
+    return Wait::Ended;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+}
+
+constexpr char kCtrlL = '\x0c';
+constexpr char kCtrlU = '\x15';
+constexpr char kBackspace = '\b';
+constexpr char kDelete = '\x7f';
+
+// The bytes that take back the last character of an entry typed in the terminal's characters
+// (a UTF-8 character is one or more bytes).
+std::size_t last_character_size(const std::string& typed, bool utf8) {
+  std::size_t size = 1;
+  while (utf8 && size < typed.size() &&
+         (static_cast<unsigned char>(typed[typed.size() - size]) & 0xC0) == 0x80) {
+    ++size;
+  }
+  return size;
 }
 
 }  // namespace
@@ -94,29 +130,63 @@ std::string read_rest_of_line(int fd) {
 std::optional<std::string> StdioTerminal::read_key_or_line() {
   if (lost_error_ != 0) return std::nullopt;
   const int fd = ::fileno(in_);
-  std::string press;
-  std::optional<char> key;
-  {
-    RawKeyboard raw(fd, kind().keyboard_is_terminal);
-    if (!raw.active()) return read_line();
-    for (;;) {
-      press = read_press(fd);
-      // A press that is not an escape sequence is the first character typed.
-      if (press.empty() || press[0] != '\x1b') break;
-      if ((key = translate_key(press))) break;
+  const RawKeyboard raw(fd, kind().keyboard_is_terminal);
+  if (!raw.active()) return read_line();
+  const auto echo = [&](std::string_view bytes) {
+    if (lost_error_ != 0 || bytes.empty()) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), out_);
+    std::fflush(out_);
+  };
+  std::string typed;  // the entry so far, as the keyboard sent it
+  bool shown = screen_shown();
+  const auto draw_again = [&] {
+    shown = redraw_screen();
+    if (shown) echo(typed);
+  };
+  for (;;) {
+    char byte = 0;
+    const Wait wait = wait_for_byte(fd, byte);
+    if (wait == Wait::Ended) return std::nullopt;
+    if (wait == Wait::Resize || (wait == Wait::Byte && byte == kCtrlL)) {
+      draw_again();
+      continue;
+    }
+    // Keys are ignored while the window is too small to show the screen: nothing typed unseen.
+    if (!shown) continue;
+    if (wait == Wait::Interrupt) {
+      // Ctrl-C with nothing typed answers as Escape does.
+      if (typed.empty()) return std::string(1, 'Q');
+      typed.clear();
+      draw_again();
+      continue;
+    }
+    if (byte == '\x1b') {
+      std::string press(1, byte);
+      read_rest_of_sequence(fd, press);
+      const std::optional<char> key = translate_key(press);
+      if (key && typed.empty()) return std::string(1, *key);
+      continue;
+    }
+    if (byte == '\r' || byte == '\n') break;
+    if (byte == kBackspace || byte == kDelete) {
+      if (typed.empty()) continue;
+      typed.resize(typed.size() - last_character_size(typed, utf8_));
+      echo("\b \b");
+    } else if (byte == kCtrlU) {
+      while (!typed.empty()) {
+        typed.resize(typed.size() - last_character_size(typed, utf8_));
+        echo("\b \b");
+      }
+    } else if (static_cast<unsigned char>(byte) >= ' ' || byte == '\t') {
+      // A tab separates items as a blank does.
+      const char c = byte == '\t' ? ' ' : byte;
+      const std::size_t before = typed.size();
+      add_line_byte(typed, c);
+      if (typed.size() > before) echo(std::string_view(&c, 1));
     }
   }
-  if (key) return std::string(1, *key);
-  if (press.empty()) return std::nullopt;
-  if (press[0] == '\n' || press[0] == '\r') {
-    write("\n");
-    return std::string();
-  }
-  // The echo of the first character, as the keyboard sent it.
-  std::fwrite(press.data(), 1, press.size(), out_);
-  std::fflush(out_);
-  std::string line = press + read_rest_of_line(fd);
-  return utf8_ ? utf8_to_cp437(line) : line;
+  write("\n");
+  return utf8_ ? utf8_to_cp437(typed) : typed;
 }
 
 std::optional<char> StdioTerminal::read_key() {
