@@ -28,6 +28,7 @@ class Grid {
     rows_.back().assign(kColumns, ' ');
     row_ = kRows - 1;
   }
+  void carriage_return() { column_ = 0; }
   void put(char c) {
     if (column_ >= kColumns) line_end();
     rows_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(column_++)] = c;
@@ -75,6 +76,8 @@ Grid written_grid(std::string_view bytes) {
       if (i < bytes.size()) control(grid, params, bytes[i]);
     } else if (c == '\n') {
       grid.line_end();
+    } else if (c == '\r') {
+      grid.carriage_return();
     } else {
       grid.put(c);
     }

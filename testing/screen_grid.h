@@ -3,7 +3,8 @@
 //
 // Understands what the shipped definition file sends: cursor addressing (escape "[" row ";"
 // column "H", or "H" alone for the top left), clearing ("2J") and emphasis ("m", ignored); line
-// ends go to column 1 of the next row, and the bottom row scrolls.
+// ends go to column 1 of the next row, and the bottom row scrolls; a carriage return goes to
+// column 1 of its row.
 //
 // Exports: screen_rows, text_before_cursor.
 #pragma once

@@ -189,6 +189,7 @@ std::string SessionRunner::run(const std::vector<std::string>& lines) {
   marks_.clear();
   prompt_rows_.clear();
   BoundedTerminal terminal(lines, kind_, utf8_, marks_, prompt_rows_);
+  terminal.set_screen_size(size_);
   Session session(terminal, folder_.path());
   session.utf8_text = utf8_;
   status_ = run_program(session);

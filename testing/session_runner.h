@@ -81,6 +81,8 @@ class SessionRunner {
     kind_ = kind;
     utf8_ = utf8;
   }
+  // The size the terminal tells (24 rows of 80 columns unless told).
+  void set_screen_size(ScreenSize size) { size_ = size; }
   // Runs the program with these keyboard lines (the first answers the banner); returns the
   // screen with control sequences removed. exit_status() gives the program's status.
   std::string run(const std::vector<std::string>& lines);
@@ -100,6 +102,7 @@ class SessionRunner {
   TempFolder folder_;
   TerminalKind kind_;
   bool utf8_ = false;
+  ScreenSize size_;
   std::string raw_;
   std::vector<std::size_t> marks_;
   std::vector<std::pair<std::size_t, std::string>> prompt_rows_;

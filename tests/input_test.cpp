@@ -23,6 +23,7 @@ namespace korvel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Cell;
 using testing::error_lines;
 using testing::has_lines;
 using testing::Lines;
@@ -333,6 +334,50 @@ TEST(MenuScreen, MessagesStayReadableAndRowsHoldNothingStale) {
     const Lines rows = rows_at_read(runner, c.read);
     for (const auto& [row, text] : c.rows)
       EXPECT_EQ(rows[static_cast<std::size_t>(row - 1)], text) << row;
+  }
+}
+
+// A report longer than the screen, typed at the menu screen of a terminal, pauses before a row
+// would push one not yet seen off the top: the screen then holds the report's first rows and the
+// pause on its last. The answer there decides the rest of the report and the pause after it.
+TEST(Pauses, LongReportPausesAtEachScreenful) {
+  struct Case {
+    const char* what;
+    ScreenSize size;
+    std::string answer;  // typed at the first pause
+    std::size_t pauses;  // pauses from the command to the next command's report
+    bool rest_shown;     // the last block of the report was shown
+  } cases[] = {
+      {"Enter: the rest, then the pause after the report", {24, 80}, "", 2, true},
+      {"Q: neither the rest nor the pause after it", {24, 80}, "q", 1, false},
+      {"a command typed there runs next, the rest skipped", {24, 80}, "NO 'typed'", 1, false},
+      {"a screen that holds the report: one pause, after it", {40, 80}, "", 1, true},
+      {"40 columns: each line of the report takes two rows", {40, 40}, "", 2, true},
+  };
+  // W.PRX: fifteen variables, whose statistics take three blocks and 33 lines.
+  std::vector<std::string> names;
+  std::vector<Cell> values;
+  for (int k = 1; k <= 15; ++k) {
+    names.push_back("V" + std::to_string(k));
+    values.emplace_back(static_cast<double>(k));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionRunner runner;
+    runner.set_screen_size(c.size);
+    write_data_file(runner.folder().path() / "W.PRX", names, {values, values});
+    const std::string screen = runner.run({"", "USE W", "ST", c.answer, "NO 'next'", "QU"});
+    const auto from = screen.find(" >ST");
+    const auto to = screen.find(c.answer.size() > 1 ? " typed\n" : " next\n");
+    ASSERT_NE(to, std::string::npos);
+    EXPECT_EQ(count_of(screen.substr(from, to - from), "Press ENTER"), c.pauses);
+    EXPECT_EQ(screen.find("15.000") != std::string::npos, c.rest_shown);
+    if (c.size.rows == 24) {
+      // At the first pause: the report from its first line on, nothing of it lost above.
+      const Lines rows = rows_at_read(runner, 3);
+      EXPECT_EQ(rows[1], " TOTAL OBSERVATIONS:    2");
+      EXPECT_EQ(rows[23], " Press ENTER <-' or RETURN");
+    }
   }
 }
 

@@ -184,6 +184,17 @@ for where in pipe full; do
 done
 if ls | grep -q '\.tmp-'; then fail "temporary files left: $(ls)"; fi
 
+# In a locale of plain ASCII no byte above 127 is written: boxes and lines are drawn with the
+# plain drawing set, on standard output and in a report file alike, and a letter of the code page
+# (0x82 is e acute) is shown as "?".
+printf 'USE SURVEY\nBOXPLOT INCOME * REGION$\nOUTPUT BOXES\nTABLE SEX * REGION$\nOUTPUT *\n' > PLAIN.CMD
+printf "NOTE 'Caf\x82'\n" >> PLAIN.CMD
+LC_ALL=C "$korvel" --quiet PLAIN.CMD > out 2> err
+grep -q "^ Caf?$" out || fail "the C locale's letter outside ASCII is not shown as ?"
+grep -q -- "+--------+" out || fail "the C locale's box plot is not drawn with plain lines"
+grep -q -- "+-----" BOXES.DAT || fail "the C locale's table is not framed with plain lines"
+! LC_ALL=C grep -q $'[\x80-\xff]' out BOXES.DAT || fail "the C locale was sent a byte above 127"
+
 # Commands on standard input from a pipe.
 printf 'USE SURVEY\nST INCOME\n' | LANG=C "$korvel" - > out 2> err
 status=$?

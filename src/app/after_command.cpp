@@ -31,6 +31,7 @@ void after_command(Session& session) {
   } else {
     take_interrupt(session);
   }
+  session.paging = ReportPaging();
   session.input_data.reader.resume();
   session.save.reader.resume();
   if (run.error_flag) discard_unfinished_save(session);

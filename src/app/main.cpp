@@ -80,14 +80,15 @@ int main(int argc, char** argv) {
   if (quiet && !job) return usage_error("no command file for", "--quiet");
   if (job) job->quiet = quiet;
   korvel::install_signal_handlers();
-  const bool utf8 = korvel::locale_is_utf8();
+  const korvel::TextEncoding encoding = korvel::locale_encoding();
+  const bool utf8 = encoding == korvel::TextEncoding::Utf8;
   // Whether the keyboard and the screen are terminals is decided here, once. A job has no
   // keyboard (nothing it runs waits for one) and writes plain text without control sequences.
   std::FILE* keyboard = job ? std::fopen("/dev/null", "rb") : stdin;
   if (keyboard == nullptr) keyboard = stdin;
   const korvel::TerminalKind kind =
       job ? korvel::TerminalKind{false, false} : korvel::detect_terminal_kind();
-  korvel::StdioTerminal terminal(keyboard, stdout, utf8, kind);
+  korvel::StdioTerminal terminal(keyboard, stdout, encoding, kind);
   // The command line is edited and recalled where a person types it and sees it.
   korvel::LineEditor* line_editor = nullptr;
   if (kind.keyboard_is_terminal && kind.screen_is_terminal) {
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   korvel::Session session(terminal, std::filesystem::current_path(ec));
   session.utf8_text = utf8;
+  session.ascii_text = encoding == korvel::TextEncoding::Ascii;
   if (line_editor != nullptr) {
     line_editor->set_completion([&session](std::string_view before_cursor) {
       return korvel::completion_candidates(session, before_cursor);

@@ -40,7 +40,7 @@ TEST(LineReaders, KeepTheFirstBytesOfALongLineAndMarkTextBeyondThem) {
     ASSERT_TRUE(file.open(path));
     std::FILE* in = std::fopen(path.c_str(), "rb");
     ASSERT_NE(in, nullptr);
-    StdioTerminal keyboard(in, stdout, false, {});
+    StdioTerminal keyboard(in, stdout, TextEncoding::CodePage, {});
     ScriptedTerminal scripted({c.line, "next"}, {false, false});
 
     for (auto read :

@@ -208,7 +208,7 @@ bool may_overwrite(Session& s) {
   console_template(s,
                    " (' ***WARNING*** THE FILE YOU HAVE NAMED ALREADY EXISTS.'/         "
                    "' DO YOU WANT TO WRITE OVER IT? (Y OR N)'\\)");
-  const std::optional<std::string> answer = read_keyboard(s);
+  const std::optional<std::string> answer = read_answer(s);
   if (menu_screen) clear_message_rows(s, 1);
   const std::string text = answer ? s.characters.to_internal(*answer) : std::string();
   return !text.empty() && (text[0] == 'Y' || text[0] == 'y');

@@ -77,6 +77,21 @@ void show_typed(Session& session, const std::string& line) {
   console_write(session, session.characters.to_internal(line) + '\n');
 }
 
+// What follows a read at the keyboard: the end of the keyboard noted, a line read from a pipe
+// shown as a terminal shows a line typed at it.
+std::optional<std::string> keyboard_line_read(Session& session, std::optional<std::string> line) {
+  SentenceState& s = session.sentence;
+  const Terminal& terminal = session.terminal;
+  if (!line) {
+    s.input_ended = true;
+  } else if (!terminal.kind().keyboard_is_terminal) {
+    show_typed(session, *line);
+  } else if (terminal.kind().screen_is_terminal && !s.window_mode) {
+    session.console_at_line_start = true;  // the terminal's echo of Enter ended the line
+  }
+  return line;
+}
+
 // The next command line typed at the keyboard: a line kept from a pause (shown after the
 // prompt, where it would have been typed, and kept with the lines typed at the prompt), or a line
 // read now.
@@ -326,20 +341,18 @@ std::optional<std::string> read_keyboard(Session& session,
   auto line = s.editor_active ? terminal.read_key_or_line()
               : prompt_row    ? terminal.read_command_line(console_bytes(session, *prompt_row))
                               : terminal.read_line();
-  if (!line) {
-    s.input_ended = true;
-  } else if (!terminal.kind().keyboard_is_terminal) {
-    show_typed(session, *line);
-  } else if (terminal.kind().screen_is_terminal && !s.window_mode) {
-    session.console_at_line_start = true;  // the terminal's echo of Enter ended the line
-  }
-  return line;
+  return keyboard_line_read(session, std::move(line));
+}
+
+std::optional<std::string> read_answer(Session& session) {
+  if (session.sentence.input_ended) return std::nullopt;
+  return keyboard_line_read(session, session.terminal.read_reply(Reply::Question));
 }
 
 void wait_for_enter(Session& session) {
   SentenceState& s = session.sentence;
   if (!session.terminal.kind().keyboard_is_terminal || s.input_ended) return;
-  auto typed = session.terminal.read_line();
+  auto typed = session.terminal.read_reply(Reply::Pause);
   if (!typed) {
     s.input_ended = true;
   } else if (typed->find_first_not_of(" \t") != std::string::npos) {
@@ -349,12 +362,12 @@ void wait_for_enter(Session& session) {
 
 void press_enter(Session& session) {
   RunState& run = session.run;
-  if (!(run.demo_mode && run.command_source == Channel::Keyboard)) {
+  // Esc or Q at a pause inside the report has ended it, and this pause with it; the
+  // demonstration keeps its pause.
+  const bool skipped = session.paging.skipped && !run.demo_mode;
+  if (!(run.demo_mode && run.command_source == Channel::Keyboard) && !skipped) {
     if (session.terminal.kind().keyboard_is_terminal) {
-      move_cursor(session, 1, 24);
-      set_highlight(session, 1);
-      console_template(session, " (/' Press ENTER <-'' or RETURN'\\)");
-      set_highlight(session, 2);
+      show_pause_line(session);
       wait_for_enter(session);
     }
     if (run.demo_mode) return;

@@ -6,7 +6,8 @@
 // as they are used up.
 //
 // Exports: read_word, line_exhausted, match_keyword, read_integer, read_input_line,
-// fetch_new_line, read_keyboard, show_prompt, press_enter, wait_for_enter, InputResult.
+// fetch_new_line, read_keyboard, read_answer, show_prompt, press_enter, wait_for_enter,
+// InputResult.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,10 @@ std::optional<std::string> read_keyboard(Session& session,
 // Writes the prompt (" >") at the cursor, where a command line is typed after it.
 void show_prompt(Session& session);
 
+// Reads the answer to a question at the keyboard, as read_keyboard reads a line; at a terminal
+// the named keys (arrows, PgDn, Escape, ...) are ignored and never become text of the answer.
+std::optional<std::string> read_answer(Session& session);
+
 // Reads the next line from the command source into the input line (without logging it).
 InputResult read_input_line(Session& session);
 
@@ -59,12 +64,13 @@ InputResult read_input_line(Session& session);
 bool fetch_new_line(Session& session, bool log = true);
 
 // The "Press ENTER" pause, then the menu screen or a clear screen. The pause is shown and waits
-// only when the keyboard is a terminal.
+// only when the keyboard is a terminal, and not after the rest of a report was skipped at one of
+// its pauses (outside the demonstration).
 void press_enter(Session& session);
 
 // Waits for the line that ends a pause, when the keyboard is a terminal (from a pipe a pause
 // neither waits nor reads). A pause never swallows a command: a line that is not blank is kept
-// as the next command line.
+// as the next command line. A named key pressed before anything is typed ends it as Enter does.
 void wait_for_enter(Session& session);
 
 }  // namespace korvel

@@ -221,6 +221,11 @@ bool read_definition_file(Session& session) {
   }
   for (std::size_t i = 0; i < second.size(); ++i)
     session.drawing.sets[i + 31] = code_byte(second[i]);
+  // A locale that shows only ASCII cannot show the line graphics: graphs and tables draw with
+  // the second set from the start, as CHARACTERS GENERAL would have them.
+  if (session.ascii_text) {
+    std::copy_n(session.drawing.sets.begin() + 31, 30, session.drawing.active.begin() + 1);
+  }
   next_line(file);  // comment
   // The definition file is read on the input-data channel, which loses its file.
   close_data_channel(session.input_data);

@@ -1,6 +1,7 @@
 // Screen control: cursor addressing, clearing, emphasis, the banner and the menu screen.
 #include "session/screen_control.h"
 
+#include <optional>
 #include <string>
 
 #include "format/number_format.h"
@@ -45,6 +46,11 @@ bool screen_is_terminal(const Session& session) {
   return session.terminal.kind().screen_is_terminal;
 }
 
+// The pause line: " Press ENTER <-' or RETURN", the cursor after it.
+constexpr std::string_view kPauseLine = " (' Press ENTER <-'' or RETURN'\\)";
+constexpr std::string_view kPauseBelow = " (/' Press ENTER <-'' or RETURN'\\)";
+constexpr std::size_t kPauseWidth = 26;
+
 // On a screen that is not a terminal the cursor cannot move: a move to another place begins a
 // new line instead, unless one has just begun.
 void begin_line(Session& session) {
@@ -54,6 +60,8 @@ void begin_line(Session& session) {
 }  // namespace
 
 void move_cursor(Session& session, int column, int row) {
+  // A screen drawn by position is no report that scrolls.
+  session.paging.on = false;
   if (!screen_is_terminal(session)) {
     begin_line(session);
     return;
@@ -70,6 +78,7 @@ void move_cursor(Session& session, int column, int row) {
 }
 
 void clear_screen(Session& session) {
+  session.paging.on = false;
   session.run.screen_cleared = true;
   if (!screen_is_terminal(session)) {
     begin_line(session);
@@ -169,7 +178,49 @@ void clear_for_report(Session& session) {
   const bool demo_clears = run.demo_mode && !(kind.keyboard_is_terminal && kind.screen_is_terminal);
   if ((run.command_source == Channel::Keyboard && run.menu_mode) || demo_clears) {
     clear_screen(session);
+    const TerminalKind& kind = session.terminal.kind();
+    if (kind.keyboard_is_terminal && kind.screen_is_terminal && !session.sentence.input_ended) {
+      session.paging = ReportPaging{.on = true};
+    }
   }
+}
+
+void show_pause_line(Session& session) {
+  ReportPaging& paging = session.paging;
+  // A paged report that has reached the last row leaves the cursor at its start, where the pause
+  // goes; anywhere else the pause begins a line of its own below the text.
+  const bool at_last_row = paging.on && paging.rows >= session.terminal.screen_size().rows - 1;
+  paging.on = false;
+  if (!screen_is_terminal(session)) begin_line(session);
+  set_highlight(session, 1);
+  console_template(session, at_last_row ? kPauseLine : kPauseBelow);
+  set_highlight(session, 2);
+}
+
+bool pause_report_page(Session& session) {
+  ReportPaging& paging = session.paging;
+  paging.on = false;  // the pause line itself is not counted
+  // A row filled to its last column leaves the cursor there until the next character: the pause
+  // goes on the row below.
+  if (paging.column > 0) session.terminal.write("\r\n");
+  set_highlight(session, 1);
+  console_template(session, kPauseLine);
+  set_highlight(session, 2);
+  std::optional<std::string> reply = session.terminal.read_reply(Reply::Page);
+  session.terminal.write("\r" + std::string(kPauseWidth, ' ') + "\r");
+  session.console_at_line_start = true;
+  if (!reply) {
+    session.sentence.input_ended = true;
+    return true;
+  }
+  const std::size_t text = reply->find_first_not_of(' ');
+  if (text == std::string::npos) {
+    paging = ReportPaging{.on = true};
+    return true;
+  }
+  if (*reply != "Q" && *reply != "q") session.sentence.held_lines.push_back(std::move(*reply));
+  paging.skipped = true;
+  return false;
 }
 
 }  // namespace korvel

@@ -2,14 +2,15 @@
 // block-letter banner and the menu screen.
 //
 // Menu screen: title bar on row 1, menu entries from row 3 (six a row, 12 columns each), the
-// command row 12 (prompt at column 4), the message area on rows 14-17, a hint for new users on
-// row 23 and the "Press ENTER" pause on row 24.
+// command row 12 (prompt at column 4), the message area on rows 14-17 and a hint for new users on
+// row 23. The "Press ENTER" pause after a report goes below what the report printed, on the
+// screen's last row at the lowest; a report longer than the screen pauses at each screenful.
 //
 // A screen that is not a terminal receives no control sequences: clearing and moving the
 // cursor begin a new line instead, and rows are not blanked.
 //
 // Exports: move_cursor, clear_screen, set_highlight, clear_message_rows, clear_output_rows,
-// show_banner_menu, show_banner, clear_for_report.
+// show_banner_menu, show_banner, clear_for_report, show_pause_line, pause_report_page.
 #pragma once
 
 namespace korvel {
@@ -33,7 +34,19 @@ void show_banner_menu(Session& session);
 // The start-up banner: the product name in block letters and the "Press ENTER" pause.
 void show_banner(Session& session);
 
-// Clears the screen for a report typed at the menu screen or during the demonstration.
+// Clears the screen for a report typed at the menu screen or during the demonstration; at a
+// terminal keyboard and screen the report is then paged (see ReportPaging).
 void clear_for_report(Session& session);
+
+// Writes the "Press ENTER" line below what the screen shows (on its last row when the report
+// has filled the screen) and ends the paging of the report.
+void show_pause_line(Session& session);
+
+// The pause at a full screen of a paged report: the "Press ENTER" line on the screen's last row,
+// then one key. Esc or Q (or a command typed where the keyboard gives whole lines, which is kept
+// as the next command line) skips the rest of the report: false, and paging.skipped is set. Any
+// other key blanks the pause line and the report goes on from there: true. When the keyboard
+// has ended the report goes on without pauses.
+bool pause_report_page(Session& session);
 
 }  // namespace korvel

@@ -2,6 +2,7 @@
 // closing of its channels.
 #include "session/session.h"
 
+#include "session/screen_control.h"
 #include "terminal/terminal.h"
 
 namespace korvel {
@@ -16,15 +17,64 @@ std::filesystem::path Session::resolve(const std::filesystem::path& name) const 
 // Text as it is shown: through the character table, control characters as blanks.
 std::string console_bytes(const Session& session, std::string_view text) {
   std::string out(text);
-  const auto& shown = session.characters.shown(session.utf8_text);
+  // A locale of plain ASCII shows each byte above 127 as "?" at the boundary: the letters of
+  // 128-159 are kept for it instead of being blanked as control characters.
+  const auto& shown = session.characters.shown(session.utf8_text || session.ascii_text);
   for (char& c : out) c = static_cast<char>(shown[static_cast<unsigned char>(c)]);
   return out;
 }
 
-void console_write(Session& session, std::string_view text) {
+namespace {
+
+void show_on_screen(Session& session, std::string_view text) {
   if (text.empty()) return;
   session.console_at_line_start = text.back() == '\n';
   session.terminal.write(console_bytes(session, text));
+}
+
+// Writes text while a report is paged: before a character would go on the screen's last row (or
+// a line end would go past it) the report pauses there, and the count starts again. A line
+// wider than the screen takes as many rows as the terminal wraps it into.
+void show_paged(Session& session, std::string_view text) {
+  ReportPaging& paging = session.paging;
+  const ScreenSize size = session.terminal.screen_size();
+  const int last = std::max(size.rows - 1, 1);
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      paging.column = 0;
+      continue;
+    }
+    const bool wraps = c != '\n' && paging.column >= size.columns;
+    const int row = paging.rows + (wraps || c == '\n' ? 1 : 0);
+    if (row > last || (c != '\n' && row >= last)) {
+      show_on_screen(session, text.substr(from, i - from));
+      from = i;
+      if (!pause_report_page(session)) return;
+      if (!paging.on) break;  // the keyboard has ended: the rest goes on without pauses
+    }
+    if (c == '\n') {
+      ++paging.rows;
+      paging.column = 0;
+    } else if (paging.column >= size.columns) {
+      ++paging.rows;
+      paging.column = 1;
+    } else {
+      ++paging.column;
+    }
+  }
+  show_on_screen(session, text.substr(from));
+}
+
+}  // namespace
+
+void console_write(Session& session, std::string_view text) {
+  if (session.paging.on) {
+    show_paged(session, text);
+  } else {
+    show_on_screen(session, text);
+  }
 }
 
 void console_control(Session& session, std::string_view tmpl, const TemplateItems& items) {
@@ -48,7 +98,12 @@ void report_write(Session& session, std::string_view text) {
       break;
   }
   if (writer == nullptr || !writer->is_open()) {
-    console_write(session, text);
+    // The rest of a report the user chose to skip at a pause is not shown.
+    if (!session.paging.skipped) console_write(session, text);
+    return;
+  }
+  if (session.ascii_text) {
+    writer->write(cp437_to_ascii(console_bytes(session, text)));
     return;
   }
   text_write(session, *writer, text);

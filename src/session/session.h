@@ -55,6 +55,16 @@ struct SentenceState {
   int scan_end() const { return editor_active ? ROW_COLUMNS : LINE_COLUMNS; }
 };
 
+// The paging of a report at a terminal: while it is on, the screen's rows are counted from the
+// last moment the user saw the whole screen (the clear before the report, or a pause), and a
+// pause comes before a row of the report would push an unread row off the top.
+struct ReportPaging {
+  bool on = false;
+  bool skipped = false;  // Esc or Q at a pause: the rest of the report is not shown
+  int rows = 0;          // rows the cursor has gone down since the screen was last seen whole
+  int column = 0;        // characters written on the cursor's row
+};
+
 // The command words of the start-up menu: 60 entries of 10 characters.
 using MenuEntries = std::array<std::string, 60>;
 
@@ -111,8 +121,11 @@ struct Session {
 
   // Scatter plots mark a second symbol at one place with '"'; on after the first plot.
   bool overlap_marking = false;
-  bool utf8_text = false;             // the locale is UTF-8: text files show code page 437 as UTF-8
+  bool utf8_text = false;   // the locale is UTF-8: text files show code page 437 as UTF-8
+  bool ascii_text = false;  // the locale shows only ASCII: the screen and reports show "?" for
+                            // bytes above 127, and graphs draw with the plain drawing set
   bool console_at_line_start = true;  // the last text written to the screen ended its line
+  ReportPaging paging;
 
   std::deque<std::string> echo_log;   // records of 80 characters, the latest ECHO_LOG_RECORDS
   std::size_t echo_log_left_out = 0;  // earlier records no longer kept

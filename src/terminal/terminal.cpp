@@ -101,15 +101,38 @@ std::string utf8_to_cp437(std::string_view text) {
   return out;
 }
 
-bool locale_is_utf8() {
+std::string cp437_to_ascii(std::string_view bytes) {
+  std::string out(bytes);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  }
+  return out;
+}
+
+namespace {
+
+// The locale's name as the environment gives it: the first of LC_ALL, LC_CTYPE and LANG that is
+// set and not empty ("" when none is: the C locale).
+std::string_view locale_name() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    const std::string_view v(value);
-    return v.find("UTF-8") != std::string_view::npos || v.find("utf8") != std::string_view::npos ||
-           v.find("UTF8") != std::string_view::npos || v.find("utf-8") != std::string_view::npos;
+    if (value != nullptr && *value != '\0') return value;
   }
-  return false;
+  return {};
+}
+
+}  // namespace
+
+bool locale_is_utf8() {
+  const std::string_view v = locale_name();
+  return v.find("UTF-8") != std::string_view::npos || v.find("utf8") != std::string_view::npos ||
+         v.find("UTF8") != std::string_view::npos || v.find("utf-8") != std::string_view::npos;
+}
+
+TextEncoding locale_encoding() {
+  if (locale_is_utf8()) return TextEncoding::Utf8;
+  return locale_name().find("437") != std::string_view::npos ? TextEncoding::CodePage
+                                                             : TextEncoding::Ascii;
 }
 
 std::optional<char> Terminal::read_key() {
@@ -138,12 +161,19 @@ TerminalKind detect_terminal_kind() {
   return {isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1};
 }
 
-StdioTerminal::StdioTerminal(std::FILE* in, std::FILE* out, bool utf8, TerminalKind kind)
-    : Terminal(kind), in_(in), out_(out), utf8_(utf8) {}
+StdioTerminal::StdioTerminal(std::FILE* in, std::FILE* out, TextEncoding encoding,
+                             TerminalKind kind)
+    : Terminal(kind),
+      in_(in),
+      out_(out),
+      encoding_(encoding),
+      utf8_(encoding == TextEncoding::Utf8) {}
 
 void StdioTerminal::write(std::string_view bytes) {
   if (lost_error_ != 0) return;
-  const std::string text = utf8_ ? cp437_to_utf8(bytes) : std::string(bytes);
+  const std::string text = utf8_                              ? cp437_to_utf8(bytes)
+                           : encoding_ == TextEncoding::Ascii ? cp437_to_ascii(bytes)
+                                                              : std::string(bytes);
   errno = 0;
   if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) {
     // Nobody reads the screen any more (a closed pipe) or it cannot hold more (a full disk).

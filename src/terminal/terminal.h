@@ -11,8 +11,9 @@
 // drawn by the program before the line is read, so the editor is told what the cursor's row shows
 // and redraws exactly that.
 //
-// Exports: TerminalKind, ScreenSize, detect_terminal_kind, Terminal, CommandLineEditor,
-// StdioTerminal, ScriptedTerminal, cp437_to_utf8, utf8_to_cp437, locale_is_utf8.
+// Exports: TerminalKind, ScreenSize, Reply, TextEncoding, detect_terminal_kind, Terminal,
+// CommandLineEditor, StdioTerminal, ScriptedTerminal, cp437_to_utf8, utf8_to_cp437,
+// cp437_to_ascii, locale_is_utf8, locale_encoding.
 #pragma once
 
 #include <cstdio>
@@ -38,6 +39,18 @@ struct ScreenSize {
   int rows = 24;
   int columns = 80;
 };
+
+// What a reply read at the keyboard answers; the named keys (arrows, PgUp, PgDn, Home, End, Ins,
+// Del, Escape, any escape sequence) mean something different at each, and never become text.
+enum class Reply {
+  Pause,     // "Press ENTER": Enter or a named key ends it; a line typed there is kept as text
+  Page,      // a pause inside a report: one key; Escape, Q or q give "Q", any other key ""
+  Question,  // an answer ended with Enter: named keys are ignored
+};
+
+// How the locale shows the program's bytes 128-255: as they are (code page 437), as UTF-8, or
+// not at all (a locale of plain ASCII, such as C or POSIX: each such byte is shown as "?").
+enum class TextEncoding { CodePage, Utf8, Ascii };
 
 // Standard input and output as the program finds them at start-up.
 TerminalKind detect_terminal_kind();
@@ -74,6 +87,10 @@ class Terminal {
   // as written: a terminal that edits the line redraws the row from there. Elsewhere, and
   // without line editing, the same as read_line.
   virtual std::optional<std::string> read_command_line(std::string_view row);
+  // Reads the reply at a pause or to a question (see Reply). At a terminal the keys are taken one
+  // by one and echoed by the program; elsewhere the next whole line. nullopt when the keyboard
+  // input has ended. Ctrl-C ends the reply with an empty line (Page: "Q") and stays requested.
+  virtual std::optional<std::string> read_reply(Reply) { return read_line(); }
   // Keeps a command line that reached the program another way (typed at a pause) with those
   // typed at the prompt, to be recalled like them.
   virtual void remember_command_line(std::string_view line);
@@ -104,17 +121,19 @@ class CommandLineEditor {
   virtual void remember(std::string_view line) = 0;
 };
 
-// Standard input and output. With utf8 set, bytes 128-255 are written as the matching UTF-8
-// characters and UTF-8 input is read back into the program's bytes.
+// Standard input and output. In UTF-8, bytes 128-255 are written as the matching UTF-8
+// characters and UTF-8 input is read back into the program's bytes; in ASCII they are written as
+// "?".
 class StdioTerminal : public Terminal {
  public:
-  StdioTerminal(std::FILE* in, std::FILE* out, bool utf8, TerminalKind kind);
+  StdioTerminal(std::FILE* in, std::FILE* out, TextEncoding encoding, TerminalKind kind);
   void write(std::string_view bytes) override;
   std::optional<std::string> read_line() override;
   // At a terminal the key acts at once, without Enter, and a named key (arrows, PgUp, PgDn,
   // Ins, Del, Home, End, Escape) arrives as its letter; elsewhere as Terminal::read_key.
   std::optional<char> read_key() override;
   std::optional<std::string> read_key_or_line() override;
+  std::optional<std::string> read_reply(Reply reply) override;
   // Command lines are read with the editor from now on (when the keyboard and the screen are a
   // terminal).
   void set_line_editor(std::unique_ptr<CommandLineEditor> editor) { editor_ = std::move(editor); }
@@ -129,6 +148,7 @@ class StdioTerminal : public Terminal {
  private:
   std::FILE* in_;
   std::FILE* out_;
+  TextEncoding encoding_;
   bool utf8_;
   std::unique_ptr<CommandLineEditor> editor_;
   int lost_error_ = 0;
@@ -161,7 +181,12 @@ std::string cp437_to_utf8(std::string_view bytes);
 // UTF-8 text to code page 437 bytes; characters the code page lacks become '?'. Bytes that do
 // not form valid UTF-8 are kept as they are.
 std::string utf8_to_cp437(std::string_view text);
+// Code page 437 bytes as plain ASCII: each byte above 127 becomes "?".
+std::string cp437_to_ascii(std::string_view bytes);
 // True when the environment's locale (LC_ALL, LC_CTYPE, LANG) names UTF-8.
 bool locale_is_utf8();
+// The character set the environment's locale names: UTF-8, code page 437 (a name holding "437"),
+// or anything else (C, POSIX, none, another code page), which is taken as plain ASCII.
+TextEncoding locale_encoding();
 
 }  // namespace korvel

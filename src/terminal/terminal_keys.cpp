@@ -46,15 +46,18 @@ void read_rest_of_sequence(int fd, std::string& press) {
   }
 }
 
-// The bytes of one key press; empty when the keyboard has ended or failed.
-std::string read_press(int fd) {
+// The bytes of one key press; empty when the keyboard has ended or failed, or when Ctrl-C was
+// pressed and is left requested (escape_for_interrupt clear).
+std::string read_press(int fd, bool escape_for_interrupt = true) {
   std::array<char, 16> buffer{};
   ssize_t got = 0;
   do {
     got = ::read(fd, buffer.data(), 1);
   } while (got < 0 && errno == EINTR && !interrupt_pending() && !end_requested());
   // Ctrl-C answers as Escape does; SIGTERM or SIGHUP ends the keyboard.
-  if (got < 0 && !end_requested() && take_keyboard_interrupt()) return std::string(1, '\x1b');
+  if (got < 0 && escape_for_interrupt && !end_requested() && take_keyboard_interrupt()) {
+    return std::string(1, '\x1b');
+  }
   if (got <= 0) return {};
   std::string press(buffer.data(), 1);
   if (press[0] == '\x1b') read_rest_of_sequence(fd, press);
@@ -124,8 +127,64 @@ std::size_t last_character_size(const std::string& typed, bool utf8) {
   }
   return size;
 }
+constexpr char kEndOfInput = '\x04';  // Ctrl-D
+
+// Takes the last character (a whole UTF-8 sequence) off a line; false when it was empty.
+bool erase_last(std::string& line) {
+  if (line.empty()) return false;
+  while (line.size() > 1 && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80) {
+    line.pop_back();
+  }
+  line.pop_back();
+  return true;
+}
 
 }  // namespace
+
+std::optional<std::string> StdioTerminal::read_reply(Reply reply) {
+  if (end_requested() || lost_error_ != 0) return std::nullopt;
+  const int fd = ::fileno(in_);
+  RawKeyboard raw(fd, kind().keyboard_is_terminal);
+  if (!raw.active()) return read_line();
+  const auto echo = [&](std::string_view bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), out_);
+    std::fflush(out_);
+  };
+  std::string line;
+  for (;;) {
+    const std::string press = read_press(fd, false);
+    if (press.empty()) {
+      if (end_requested() || !interrupt_pending()) return std::nullopt;
+      // Ctrl-C ends the reply (the request stays for the caller), as it ends a line read.
+      if (reply == Reply::Page) return std::string("Q");
+      echo("\n");
+      return std::string();
+    }
+    const char first = press[0];
+    if (reply == Reply::Page) {
+      return std::string(translate_key(press) == 'Q' || first == 'q' ? "Q" : "");
+    }
+    if (first == '\x1b') {
+      // A named key ends a pause where nothing has been typed; anywhere else it does nothing.
+      if (reply == Reply::Pause && line.empty()) {
+        echo("\n");
+        return std::string();
+      }
+    } else if (first == '\r' || first == '\n') {
+      echo("\n");
+      return utf8_ ? utf8_to_cp437(line) : line;
+    } else if (first == kBackspace || first == kDelete) {
+      if (erase_last(line)) echo("\b \b");
+    } else if (first == kCtrlU) {
+      while (erase_last(line)) echo("\b \b");
+    } else if (first == kEndOfInput) {
+      if (line.empty()) return std::nullopt;
+    } else if (static_cast<unsigned char>(first) >= ' ') {
+      for (const char c : press) add_line_byte(line, c);
+      echo(press);
+    }
+  }
+}
 
 std::optional<std::string> StdioTerminal::read_key_or_line() {
   if (lost_error_ != 0) return std::nullopt;
