@@ -51,6 +51,8 @@ void show_demonstrated_command(Session& session, int code) {
     clear_screen(session);
     move_cursor(session, 1, 1);
     run.demo_new_screen = false;
+    // A report longer than the screen pauses at each screenful, as one typed at the menu does.
+    if (!session.sentence.input_ended) session.paging = ReportPaging{.on = true};
   }
   if (code == kNoteCode) return;
   const std::string_view line(session.sentence.line.data() + 1,

@@ -178,7 +178,6 @@ void clear_for_report(Session& session) {
   const bool demo_clears = run.demo_mode && !(kind.keyboard_is_terminal && kind.screen_is_terminal);
   if ((run.command_source == Channel::Keyboard && run.menu_mode) || demo_clears) {
     clear_screen(session);
-    const TerminalKind& kind = session.terminal.kind();
     if (kind.keyboard_is_terminal && kind.screen_is_terminal && !session.sentence.input_ended) {
       session.paging = ReportPaging{.on = true};
     }
