@@ -553,15 +553,18 @@ TEST_F(FileSession, CtrlCDuringTheEditorsSaveKeepsTheOldFile) {
   EXPECT_EQ(status_, 0);
 }
 
-// Ctrl-C at the pause after a demonstration command abandons the demonstration; at the pause
-// after a command typed at the keyboard it only ends the pause.
+// Ctrl-C at the pause after a demonstration command stops the demonstration, as the user asked
+// and without blaming its file; at the pause after a command typed at the keyboard it only ends
+// the pause.
 TEST_F(FileSession, CtrlCAtAPauseStopsOnlyACommandFile) {
   install_signal_handlers();
   runner_.folder().write("DEMO.CMD", "NO 'FIRST'\nNO 'SECOND'\n");
   Lines lines = session({"DEMO", "", "NO 'AFTER'"}, {{1, [] { std::raise(SIGINT); }}});
   EXPECT_TRUE(has_lines(lines, {" FIRST"}));
   EXPECT_FALSE(has_lines(lines, {" SECOND"}));
-  EXPECT_TRUE(has_lines(lines, {" ERROR: INTERRUPTED.  THE COMMAND WAS STOPPED."}));
+  EXPECT_TRUE(has_lines(lines, {" DEMONSTRATION STOPPED."}));
+  EXPECT_TRUE(testing::error_lines(lines).empty());
+  EXPECT_TRUE(testing::lines_with(lines, "SOMETHING IS WRONG").empty());
   EXPECT_TRUE(has_lines(lines, {" AFTER"}));
   lines = session({"ME ON", "HELP", "", "NO 'AFTER'"}, {{2, [] { std::raise(SIGINT); }}});
   EXPECT_FALSE(has_lines(lines, {" ERROR: INTERRUPTED.  THE COMMAND WAS STOPPED."}));

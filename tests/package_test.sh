@@ -43,6 +43,15 @@ grep -q "FRIEDMAN TEST STATISTIC" "$work/empty/demo.out" ||
 if error_lines "$work/empty/demo.out" >/dev/null; then
   cat "$work/empty/demo.out" >&2; fail "the demonstration raised an error"
 fi
+# A newcomer in a folder of their own is told where the installed samples are and how to copy
+# them: by the message of a USE that finds no file, by HELP USE and by the tutorial's first page.
+mkdir "$work/fresh"
+(cd "$work/fresh" && printf '\nME OFF\nUSE SURVEY\nHELP USE\nINTRO\nQ\nQU\n' |
+  "$root/bin/korvel" > fresh.out 2>&1) || fail "the session in a fresh folder failed"
+grep -qxF " SURVEY.PRX DOES NOT EXIST IN $work/fresh." "$work/fresh/fresh.out" ||
+  { cat "$work/fresh/fresh.out" >&2; fail "USE does not say where it looked"; }
+[ "$(grep -cF "cp $root/share/korvel/*.PRX ." "$work/fresh/fresh.out")" = 2 ] ||
+  { cat "$work/fresh/fresh.out" >&2; fail "HELP USE and the tutorial do not name the samples"; }
 "$root/bin/korvel-csv" export SURVEY.PRX survey.csv || fail "korvel-csv export failed"
 head -1 survey.csv | grep -q "^ID,REGION\$,SEX,AGE" || fail "korvel-csv wrote no heading"
 echo "package_test: passed"

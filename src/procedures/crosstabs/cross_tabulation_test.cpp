@@ -269,17 +269,23 @@ TEST_F(TableSession, SentenceErrors) {
   const Lines undecipherable = {" ERROR: UNABLE TO DECIPHER TEXT AT END OF THIS LINE:"};
   const struct {
     const char* sentence;
-    std::string shown;  // the line shown up to the word in error
+    std::string shown;        // the line shown up to the word in error
+    std::string detail = {};  // the line under it, if any
   } cases[] = {
-      {"TA A *", " TA A *"},       {"TA A * B C", " TA A * B C"},
-      {"TA A * * B", " TA A * *"}, {"TA A * B + C", " TA A * B +"},
-      {"TA A = B", " TA A ="},     {"TA A / FR XY", " TA A / FR XY"},
-      {"TA A * D", " TA A * D"},
+      {"TA A *", " TA A *"},
+      {"TA A * B C", " TA A * B C"},
+      {"TA A * * B", " TA A * *"},
+      {"TA A * B + C", " TA A * B +"},
+      {"TA A = B", " TA A ="},
+      {"TA A / FR XY", " TA A / FR XY"},
+      {"TA A * D", " TA A * D", " NO VARIABLE NAMED D IN X.PRX."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sentence);
     const Lines lines = report({c.sentence});
-    EXPECT_EQ(lines, (Lines{"", "", undecipherable[0], c.shown}));
+    Lines expected = {"", "", undecipherable[0], c.shown};
+    if (!c.detail.empty()) expected.push_back(c.detail);
+    EXPECT_EQ(lines, expected);
   }
 }
 
