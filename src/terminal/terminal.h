@@ -12,7 +12,8 @@
 // and redraws exactly that.
 //
 // Exports: TerminalKind, ScreenSize, detect_terminal_kind, Terminal, CommandLineEditor,
-// StdioTerminal, ScriptedTerminal, cp437_to_utf8, utf8_to_cp437, locale_is_utf8.
+// StdioTerminal, ScriptedTerminal; and, from datafile/code_page.h, cp437_to_utf8, utf8_to_cp437,
+// locale_is_utf8.
 #pragma once
 
 #include <cstdio>
@@ -22,6 +23,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "datafile/code_page.h"
 
 namespace korvel {
 
@@ -140,13 +143,5 @@ class ScriptedTerminal : public Terminal {
   bool utf8_;
   ScreenSize size_;
 };
-
-// Code page 437 bytes to UTF-8 (bytes below 128 unchanged).
-std::string cp437_to_utf8(std::string_view bytes);
-// UTF-8 text to code page 437 bytes; characters the code page lacks become '?'. Bytes that do
-// not form valid UTF-8 are kept as they are.
-std::string utf8_to_cp437(std::string_view text);
-// True when the environment's locale (LC_ALL, LC_CTYPE, LANG) names UTF-8.
-bool locale_is_utf8();
 
 }  // namespace korvel
