@@ -112,21 +112,20 @@ TEST_F(DataSession, TextCopyWritesEveryCaseAsCommaSeparatedFields) {
 }
 
 // A quote inside a string is doubled, so that each line stays one record of the same fields;
-// the code page's letters are written as UTF-8 in a UTF-8 locale and as they are in another.
+// the code page's letters are written as UTF-8 in a UTF-8 locale and as they are in another,
+// where the codes 0x80-0x9F, control characters there, are blanks as on the screen.
 TEST_F(DataSession, TextCopyDoublesQuotesAndWritesTheLocalesText) {
+  const std::string zurich =
+      "Z\x81rich \xA4 \x9C"
+      "5";  // "Zürich ñ £5" in code page 437
   write_data_file(runner_.folder().path() / "TEXT.PRX", {"S$", "N"},
-                  {{std::string("rainy \"wet\" "), 1.0},
-                   {std::string("Z\x81rich \x9C"
-                                "5"),
-                    2.0}});
+                  {{std::string("rainy \"wet\" "), 1.0}, {zurich, 2.0}});
   struct Case {
     bool utf8;
     std::string copy;
   } cases[] = {
-      {true, "\"rainy \"\"wet\"\" \",       1.000\n\"Zürich £5   \",       2.000\n"},
-      {false,
-       "\"rainy \"\"wet\"\" \",       1.000\n\"Z\x81rich \x9C"
-       "5   \",       2.000\n"},
+      {true, "\"rainy \"\"wet\"\" \",       1.000\n\"Zürich ñ £5 \",       2.000\n"},
+      {false, "\"rainy \"\"wet\"\" \",       1.000\n\"Z rich \xA4  5 \",       2.000\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);

@@ -1,6 +1,6 @@
 // Variable names made from headings, valid and unique.
 //
-// Exports: make_variable_name, name_field, name_columns (declared in variable_names.h).
+// Exports: name_field, name_columns (declared in variable_names.h).
 #include "variable_names.h"
 
 #include <algorithm>
@@ -97,12 +97,6 @@ bool taken(const std::vector<ColumnName>& columns, const ColumnName& column) {
 }
 
 }  // namespace
-
-bool make_variable_name(std::string_view heading, ColumnName& column, std::string& error) {
-  if (make_name(heading, true, column)) return true;
-  error = "the heading makes no variable name";
-  return false;
-}
 
 std::string name_field(const ColumnName& column, bool is_string) {
   std::string field(NAME_CHARACTERS - column.name.size(), ' ');

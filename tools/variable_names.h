@@ -8,7 +8,7 @@
 // earlier column gets a number at its end, within the 8 characters (VERYLONG, VERYLON1,
 // VERYLON2, ...). Every name that differs from its heading other than by case is reported.
 //
-// Exports: ColumnName, make_variable_name, name_field, name_columns.
+// Exports: ColumnName, name_field, name_columns.
 #pragma once
 
 #include <string>
@@ -25,22 +25,18 @@ struct ColumnName {
   bool changed = false;        // the name differs from the heading other than by case
 };
 
-// Makes a name from a heading: letters are capitalised, runs of other characters become one
-// "_" between kept characters, a leading digit gets a "V" in front, the name is cut to 8.
-// A trailing "$" marks a string column; a trailing "(n)" with n in 1-99 is kept as a
-// subscript. False with a message when nothing of the heading makes a name.
-bool make_variable_name(std::string_view heading, ColumnName& column, std::string& error);
-
 // The 12-character name field: the name right-aligned in positions 1-8, then "$" for a string
 // variable or "(n)" for a subscripted one.
 std::string name_field(const ColumnName& column, bool is_string);
 
-// The names of a file's columns, in order, each made by make_variable_name (a heading that
-// makes none is named V and its column number) and then made unique: a name and subscript an
-// earlier column already has gets a number at the end of its name. With subscripts false, as
-// for another package's file, "$" and "(n)" are characters like any other. One warning per
-// changed name: `<what> <heading> renamed <NAME>`, the heading in quotes when it holds
-// anything but letters, digits and "_".
+// The names of a file's columns, in order. Each heading is made into a name: letters are
+// capitalised, runs of other characters become one "_" between kept characters, a leading digit
+// gets a "V" in front, the name is cut to 8; a heading that keeps nothing is named V and its
+// column number. With subscripts, a trailing "$" marks a string column and a trailing "(n)"
+// with n in 1-99 is kept as a subscript; without, as for another package's file, they are
+// characters like any other. Then a name and subscript an earlier column already has gets a
+// number at the end of its name. One warning per changed name: `<what> <heading> renamed
+// <NAME>`, the heading in quotes when it holds anything but letters, digits and "_".
 std::vector<ColumnName> name_columns(const std::vector<std::string>& headings, bool subscripts,
                                      std::string_view what, std::vector<std::string>& warnings);
 

@@ -1,4 +1,5 @@
-// Tests of the names made from headings: one heading at a time, and a file's columns made unique.
+// Tests of the names made from headings: one heading at a time, and a file's columns made
+// unique.
 #include "variable_names.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,11 @@
 namespace korvel {
 namespace {
 
-TEST(MakeVariableName, MakesValidNames) {
+// One heading made into a name: its name field as a numeric column, and whether it marks a
+// string column. A heading that keeps nothing is named by its column.
+TEST(NameColumns, MakesValidNames) {
   struct Case {
-    std::string_view heading;
+    std::string heading;
     std::string field_if_numeric;  // the name field of a numeric column
     bool marked_string;
   };
@@ -29,23 +32,23 @@ TEST(MakeVariableName, MakesValidNames) {
       {"score(12)", "   SCORE(12)", false},
       {"X(123)", "   X_123    ", false},  // three digits are no subscript
       {"X(0)", "     X_0    ", false},
+      // Nothing of these makes a name.
+      {"", "      V1    ", false},
+      {"   ", "      V1    ", false},
+      {"$", "      V1    ", true},
+      {"(%)", "      V1    ", false},
+      {"é", "      V1    ", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heading);
-    ColumnName column;
-    std::string error;
-    ASSERT_TRUE(make_variable_name(c.heading, column, error));
-    EXPECT_EQ(name_field(column, false), c.field_if_numeric);
-    EXPECT_EQ(column.marked_string, c.marked_string);
+    std::vector<std::string> warnings;
+    const auto columns = name_columns({c.heading}, true, "heading", warnings);
+    ASSERT_EQ(columns.size(), 1u);
+    EXPECT_EQ(name_field(columns[0], false), c.field_if_numeric);
+    EXPECT_EQ(columns[0].marked_string, c.marked_string);
   }
-  ColumnName column;
-  std::string error;
-  for (std::string_view empty : {"", "   ", "$", "(%)", "é"}) {
-    SCOPED_TRACE(empty);
-    EXPECT_FALSE(make_variable_name(empty, column, error));
-  }
-  ASSERT_TRUE(make_variable_name("city", column, error));
-  EXPECT_EQ(name_field(column, true), "    CITY$   ");
+  std::vector<std::string> warnings;
+  EXPECT_EQ(name_field(name_columns({"city"}, true, "heading", warnings)[0], true), "    CITY$   ");
 }
 
 // A file's headings made into names: clashes after the cut get numbers within 8 characters,
