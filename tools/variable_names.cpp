@@ -74,7 +74,7 @@ bool make_name(std::string_view heading, bool markers, ColumnName& column) {
   if (markers) text = take_markers(text, column);
   column.name = letters_and_digits(text);
   if (column.name.empty()) return false;
-  if (is_digit(column.name[0])) column.name.insert(0, "V");
+  if (is_digit(column.name[0])) column.name = std::string("V").append(column.name);
   if (column.name.size() > NAME_CHARACTERS) column.name.resize(NAME_CHARACTERS);
   column.changed = column.name.size() != text.size() ||
                    !std::equal(text.begin(), text.end(), column.name.begin(),
