@@ -157,6 +157,31 @@ TEST_F(DataSession, TextCopyWritesEveryCaseAsCommaSeparatedFields) {
   EXPECT_EQ(runner_.folder().read("COPY9.DAT").substr(0, 13), " 1.000000000,");
 }
 
+// A quote inside a string is doubled, so that each line stays one record of the same fields;
+// the code page's letters are written as UTF-8 in a UTF-8 locale and as they are in another,
+// where the codes 0x80-0x9F, control characters there, are blanks as on the screen.
+TEST_F(DataSession, TextCopyDoublesQuotesAndWritesTheLocalesText) {
+  const std::string zurich =
+      "Z\x81rich \xA4 \x9C"
+      "5";  // "Zürich ñ £5" in code page 437
+  write_data_file(runner_.folder().path() / "TEXT.PRX", {"S$", "N"},
+                  {{std::string("rainy \"wet\" "), 1.0}, {zurich, 2.0}});
+  struct Case {
+    bool utf8;
+    std::string copy;
+  } cases[] = {
+      {true, "\"rainy \"\"wet\"\" \",       1.000\n\"Zürich ñ £5 \",       2.000\n"},
+      {false, "\"rainy \"\"wet\"\" \",       1.000\n\"Z rich \xA4  5 \",       2.000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    std::filesystem::remove(runner_.folder().path() / "TEXT.DAT");
+    runner_.set_terminal({false, false}, c.utf8);
+    session({"USE TEXT", "PU TEXT"});
+    EXPECT_EQ(runner_.folder().read("TEXT.DAT"), c.copy);
+  }
+}
+
 // A NaN (from a file written elsewhere) is a missing value and is written as the code is.
 TEST_F(DataSession, TextCopyWritesANaNAsAMissingValue) {
   write_data_file(runner_.folder().path() / "NAN.PRX", {"X", "Y"},

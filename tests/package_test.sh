@@ -2,7 +2,8 @@
 # The Debian package: built with cpack from the build folder, unpacked into a scratch root,
 # and used from there in a folder of its own, as on a fresh machine: a short session on the
 # installed sample data, the help and the tutorial found among the installed companion files,
-# and the manual pages in place.
+# the manual pages in place and compressed, the copyright file, and korvel-csv a link to
+# korvel-convert rather than a second copy.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -17,13 +18,20 @@ info=$(dpkg-deb --info "$deb")
 grep -q "Package: korvel" <<< "$info" || fail "not a korvel package"
 dpkg-deb -x "$deb" "$work/root"
 root=$work/root/usr
-for f in bin/korvel bin/korvel-csv share/korvel/KORVEL.DEF share/korvel/KORVEL.MEN \
+for f in bin/korvel bin/korvel-convert share/doc/korvel/copyright share/korvel/KORVEL.DEF share/korvel/KORVEL.MEN \
          share/korvel/KORVEL.HLP share/korvel/KORVEL.TXT share/korvel/DEMO.CMD \
          share/korvel/SURVEY.PRX share/korvel/GROWTH.PRX share/korvel/CLASS.PRX; do
   [ -f "$root/$f" ] || fail "the package lacks $f"
 done
-ls "$root"/share/man/man1/korvel.1* "$root"/share/man/man1/korvel-csv.1* > /dev/null ||
-  fail "the package lacks the manual pages"
+[ "$(readlink "$root/bin/korvel-csv")" = korvel-convert ] ||
+  fail "bin/korvel-csv is not a link to korvel-convert"
+for page in korvel korvel-csv korvel-convert; do
+  gzip -t "$root/share/man/man1/$page.1.gz" 2>/dev/null ||
+    fail "the package lacks the compressed manual page $page.1.gz"
+done
+[ -z "$(find "$root/share/man" -name '*.1')" ] || fail "the package holds uncompressed manual pages"
+grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  "$root/share/doc/korvel/copyright" || fail "the copyright file is not in the Debian format"
 
 mkdir "$work/session"
 cd "$work/session"

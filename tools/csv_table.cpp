@@ -1,7 +1,7 @@
 // CSV tables and their conversion to and from data files.
 //
-// Exports: CsvReader, parse_csv, csv_line, make_variable_name, name_field, export_number,
-// import_csv_file, export_data_file (declared in csv_table.h).
+// Exports: CsvReader, parse_csv, csv_line, export_number, import_csv_file, export_data_file,
+// no_end_mark_warning (declared in csv_table.h).
 #include "csv_table.h"
 
 #include <cerrno>
@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "datafile/case_io.h"
+#include "datafile/code_page.h"
 #include "datafile/file_replacement.h"
 #include "format/number_format.h"
 
@@ -22,7 +23,6 @@ namespace korvel {
 
 namespace {
 
-constexpr std::size_t NAME_CHARACTERS = 8;
 constexpr std::size_t STRING_LENGTH = NAME_LENGTH;
 
 std::string_view trim(std::string_view text) {
@@ -38,11 +38,18 @@ std::string at_line(int line) {
 
 enum class Cell { Missing, Number, NotNumber, OutOfRange };
 
-// Classifies a cell: empty or "." is missing; a decimal number (optional sign, digits, point,
-// exponent; blanks around it allowed) is a number.
+// The words that stand for a missing number, in any case, beside "." and the empty cell.
+bool missing_word(std::string_view text) {
+  std::string word;
+  for (char ch : text) word += ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+  return word == "NA" || word == "NAN";
+}
+
+// Classifies a cell: empty, ".", "NA" or "NaN" is missing; a decimal number (optional sign,
+// digits, point, exponent; blanks around it allowed) is a number.
 Cell read_cell(std::string_view cell, double& value) {
   std::string_view text = trim(cell);
-  if (text.empty() || text == ".") return Cell::Missing;
+  if (text.empty() || text == "." || missing_word(text)) return Cell::Missing;
   if (text[0] == '+') {
     text.remove_prefix(1);
     if (text.empty() || text[0] == '-') return Cell::NotNumber;
@@ -55,11 +62,11 @@ Cell read_cell(std::string_view cell, double& value) {
   return Cell::Number;
 }
 
-// The names and types of the columns, checked: a name for every heading, no two alike, a
-// string column never subscripted. strings[k] tells whether a cell of column k holds
-// something other than a number.
+// The names and types of the columns, checked: at most 50, a string column never subscripted.
+// strings[k] tells whether a cell of column k holds something other than a number.
 bool describe_columns(const std::vector<std::string>& headings, const std::vector<bool>& strings,
-                      std::int16_t precision, DataFileHeader& header, std::string& error) {
+                      std::int16_t precision, DataFileHeader& header,
+                      std::vector<std::string>& warnings, std::string& error) {
   std::size_t count = headings.size();
   if (count > static_cast<std::size_t>(MAX_VARIABLES)) {
     error = "the table has " + std::to_string(count) + " columns; a data file holds at most " +
@@ -69,44 +76,45 @@ bool describe_columns(const std::vector<std::string>& headings, const std::vecto
   header = DataFileHeader{};
   header.variable_count = static_cast<std::int16_t>(count);
   header.file_precision = precision;
+  const std::vector<ColumnName> names = name_columns(headings, true, "heading", warnings);
   for (std::size_t k = 0; k < count; ++k) {
-    std::string column = "column " + std::to_string(k + 1) + " (\"" + headings[k] + "\"): ";
-    ColumnName name;
-    if (!make_variable_name(headings[k], name, error)) {
-      error = column + error;
+    bool is_string = names[k].marked_string || strings[k];
+    if (is_string && names[k].subscript > 0) {
+      error = "column " + std::to_string(k + 1) + " (\"" + headings[k] +
+              "\"): a subscripted name cannot hold strings";
       return false;
     }
-    bool is_string = name.marked_string || strings[k];
-    if (is_string && name.subscript > 0) {
-      error = column + "a subscripted name cannot hold strings";
-      return false;
-    }
-    header.names.push_back(name_field(name, is_string));
+    header.names.push_back(name_field(names[k], is_string));
     ++(is_string ? header.string_count : header.numeric_count);
-    for (std::size_t j = 0; j < k; ++j) {
-      if (header.names[j] == header.names[k]) {
-        error = "columns " + std::to_string(j + 1) + " and " + std::to_string(k + 1) +
-                " both make the name " + std::string(trim(header.names[k]));
-        return false;
-      }
-    }
   }
   return true;
 }
 
 // What the import counts per column for its warnings.
 struct ColumnCounts {
-  std::vector<int> cut;      // strings cut to 12 characters
-  std::vector<int> missing;  // numbers that became the missing-value code by rounding
+  std::vector<int> replaced;  // characters the code page lacks, made "?"
+  std::vector<int> cut;       // strings cut to 12 characters
+  std::vector<int> missing;   // numbers that became the missing-value code by rounding
 };
+
+// A string cell in the code page, cut to 12 characters, counting what changed on the way.
+void string_value(std::string_view cell, bool utf8_text, std::string& value, int& replaced,
+                  int& cut) {
+  std::size_t lacking = 0;
+  value = utf8_text ? utf8_to_cp437(cell, lacking) : std::string(cell);
+  replaced += static_cast<int>(lacking);
+  if (value.size() > STRING_LENGTH) {
+    ++cut;
+    value.resize(STRING_LENGTH);
+  }
+}
 
 // Fills values from one row (read on `line`); false with a message on a number out of range.
 bool row_values(const std::vector<std::string>& row, int line, const DataFileHeader& header,
-                CaseValues& values, ColumnCounts& counts, std::string& error) {
+                bool utf8_text, CaseValues& values, ColumnCounts& counts, std::string& error) {
   for (std::size_t k = 0; k < row.size(); ++k) {
     if (header.is_string(static_cast<int>(k))) {
-      if (row[k].size() > STRING_LENGTH) ++counts.cut[k];
-      values.strings[k].assign(row[k], 0, STRING_LENGTH);
+      string_value(row[k], utf8_text, values.strings[k], counts.replaced[k], counts.cut[k]);
       continue;
     }
     double value = MISSING;
@@ -139,7 +147,7 @@ void add_warnings(const DataFileHeader& header, const std::vector<int>& counts,
   for (std::size_t k = 0; k < counts.size(); ++k) {
     if (counts[k] == 0) continue;
     warnings.push_back("column " + std::string(trim(header.names[k])) + ": " +
-                       std::to_string(counts[k]) + " value(s) " + what);
+                       std::to_string(counts[k]) + " " + what);
   }
 }
 
@@ -284,59 +292,6 @@ std::string csv_line(const std::vector<std::string>& fields) {
   return line;
 }
 
-bool make_variable_name(std::string_view heading, ColumnName& column, std::string& error) {
-  column = ColumnName{};
-  std::string_view text = trim(heading);
-  if (text.ends_with('$')) {
-    column.marked_string = true;
-    text = trim(text.substr(0, text.size() - 1));
-  }
-  // NAME(n): keep n as the subscript when it is 1-99.
-  std::size_t open = text.rfind('(');
-  if (text.ends_with(')') && open != std::string_view::npos) {
-    std::string_view digits = text.substr(open + 1, text.size() - open - 2);
-    int value = 0;
-    auto [stop, code] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (code == std::errc() && stop == digits.data() + digits.size() && digits.size() <= 2 &&
-        value >= 1) {
-      column.subscript = value;
-      text = trim(text.substr(0, open));
-    }
-  }
-  bool gap = false;
-  for (char ch : text) {
-    bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-    bool digit = ch >= '0' && ch <= '9';
-    if (!letter && !digit && ch != '_') {
-      gap = true;
-      continue;
-    }
-    if (gap && !column.name.empty()) column.name += '_';
-    gap = false;
-    column.name += letter && ch >= 'a' ? static_cast<char>(ch - 'a' + 'A') : ch;
-  }
-  if (column.name.empty()) {
-    error = "the heading makes no variable name";
-    return false;
-  }
-  if (column.name[0] >= '0' && column.name[0] <= '9')
-    column.name = std::string("V").append(column.name);
-  if (column.name.size() > NAME_CHARACTERS) column.name.resize(NAME_CHARACTERS);
-  return true;
-}
-
-std::string name_field(const ColumnName& column, bool is_string) {
-  std::string field(NAME_CHARACTERS - column.name.size(), ' ');
-  field += column.name;
-  if (column.subscript > 0) {
-    field += '(' + std::to_string(column.subscript) + ')';
-  } else if (is_string) {
-    field += '$';
-  }
-  field.resize(NAME_LENGTH, ' ');
-  return field;
-}
-
 std::string export_number(double value, std::int16_t precision) {
   if (value == MISSING) return {};
   char text[64];
@@ -387,7 +342,7 @@ bool survey_table(std::istream& in, std::vector<std::string>& headings, std::vec
 
 // The second pass: every row as a case of the data file being written.
 bool write_rows(std::istream& in, const std::filesystem::path& source, const DataFileHeader& header,
-                RecordWriter& file, ColumnCounts& counts, std::string& error) {
+                bool utf8_text, RecordWriter& file, ColumnCounts& counts, std::string& error) {
   CsvReader reader(in);
   std::vector<std::string> fields;
   int line = 0;
@@ -399,7 +354,7 @@ bool write_rows(std::istream& in, const std::filesystem::path& source, const Dat
       error = source.string() + ", " + at_line(line) + "the file changed while it was read";
       return false;
     }
-    if (!row_values(fields, line, header, values, counts, error)) return false;
+    if (!row_values(fields, line, header, utf8_text, values, counts, error)) return false;
     if (!write_case(file, header, values, true)) break;
   }
   if (!error.empty()) error = source.string() + ", " + error;
@@ -409,7 +364,7 @@ bool write_rows(std::istream& in, const std::filesystem::path& source, const Dat
 }  // namespace
 
 bool import_csv_file(const std::filesystem::path& source, const std::filesystem::path& target,
-                     std::int16_t precision, std::vector<std::string>& warnings,
+                     std::int16_t precision, bool utf8_text, std::vector<std::string>& warnings,
                      std::string& error) {
   error.clear();
   std::ifstream in;
@@ -421,7 +376,8 @@ bool import_csv_file(const std::filesystem::path& source, const std::filesystem:
     return false;
   }
   DataFileHeader header;
-  if (!describe_columns(headings, strings, precision, header, error)) return false;
+  std::vector<std::string> renamed;
+  if (!describe_columns(headings, strings, precision, header, renamed, error)) return false;
   in.close();
   if (!open_source(source, in, error)) return false;
   RecordWriter file;
@@ -430,11 +386,12 @@ bool import_csv_file(const std::filesystem::path& source, const std::filesystem:
     return false;
   }
   const auto count = static_cast<std::size_t>(header.variable_count);
-  ColumnCounts counts{std::vector<int>(count, 0), std::vector<int>(count, 0)};
+  ColumnCounts counts{std::vector<int>(count, 0), std::vector<int>(count, 0),
+                      std::vector<int>(count, 0)};
   bool ok = write_format_marker(file) && write_end_of_comments(file) &&
             write_header_and_names(file, header);
   // A failure drops the writer: the target stays as it was.
-  if (ok && !write_rows(in, source, header, file, counts, error)) return false;
+  if (ok && !write_rows(in, source, header, utf8_text, file, counts, error)) return false;
   if (in.bad()) {
     error = "cannot read " + source.string();
     return false;
@@ -443,10 +400,13 @@ bool import_csv_file(const std::filesystem::path& source, const std::filesystem:
     error = "cannot write " + target.string() + ": " + system_reason();
     return false;
   }
-  add_warnings(header, counts.cut, "cut to 12 characters", warnings);
-  add_warnings(header, counts.missing,
-               "became the missing-value code -1.0E36 by rounding and read back as missing",
-               warnings);
+  warnings.insert(warnings.end(), renamed.begin(), renamed.end());
+  add_warnings(header, counts.replaced, "character(s) the code page lacks became \"?\"", warnings);
+  add_warnings(header, counts.cut, "value(s) cut to 12 characters", warnings);
+  add_warnings(
+      header, counts.missing,
+      "value(s) became the missing-value code -1.0E36 by rounding and read back as missing",
+      warnings);
   return true;
 }
 
@@ -459,8 +419,8 @@ namespace {
 
 // Writes the cases of a data file as CSV lines through the replacement of the target. NaN and
 // infinities, which no CSV number can hold, are written as missing values and counted.
-bool export_cases(RecordReader& file, const DataFileHeader& header, FileReplacement& out,
-                  std::vector<int>& not_finite, std::uint64_t& cases) {
+bool export_cases(RecordReader& file, const DataFileHeader& header, bool utf8_text,
+                  FileReplacement& out, std::vector<int>& not_finite, std::uint64_t& cases) {
   const auto count = static_cast<std::size_t>(header.variable_count);
   std::vector<std::string> fields(count);
   std::string text;
@@ -471,7 +431,8 @@ bool export_cases(RecordReader& file, const DataFileHeader& header, FileReplacem
     for (std::size_t k = 0; k < count; ++k) {
       if (header.is_string(static_cast<int>(k))) {
         std::string_view value = values.strings[k];
-        fields[k] = value.substr(0, value.find_last_not_of(' ') + 1);
+        value = value.substr(0, value.find_last_not_of(' ') + 1);
+        fields[k] = utf8_text ? cp437_to_utf8(value) : std::string(value);
       } else if (!std::isfinite(values.numeric[k])) {
         fields[k].clear();
         ++not_finite[k];
@@ -491,7 +452,7 @@ bool export_cases(RecordReader& file, const DataFileHeader& header, FileReplacem
 }  // namespace
 
 bool export_data_file(const std::filesystem::path& source, const std::filesystem::path& target,
-                      std::vector<std::string>& warnings, std::string& error) {
+                      bool utf8_text, std::vector<std::string>& warnings, std::string& error) {
   RecordReader file;
   if (!file.open(source)) {
     error = std::filesystem::exists(source) ? source.string() + " is not a data file"
@@ -520,7 +481,7 @@ bool export_data_file(const std::filesystem::path& source, const std::filesystem
   bool written = count == 0 || out.write(csv_line(fields));
   std::vector<int> not_finite(count, 0);
   std::uint64_t cases = 0;
-  written = export_cases(file, header, out, not_finite, cases) && written;
+  written = export_cases(file, header, utf8_text, out, not_finite, cases) && written;
   if (file.status() == RecordStatus::Malformed) {
     error = source.string() + " is damaged at byte " + std::to_string(file.failure_offset()) +
             " (" + std::string(file.failure_reason()) + "), case " +
@@ -532,7 +493,8 @@ bool export_data_file(const std::filesystem::path& source, const std::filesystem
     return false;
   }
   if (file.end_mark_missing()) warnings.push_back(no_end_mark_warning(source, cases));
-  add_warnings(header, not_finite, "not finite (NaN or infinite) written as missing", warnings);
+  add_warnings(header, not_finite, "value(s) not finite (NaN or infinite) written as missing",
+               warnings);
   if (count == 0 && cases > 0) {
     warnings.push_back(std::to_string(cases) + " case(s) without variables are not written");
   }

@@ -7,8 +7,11 @@
 // text without any line is a table of no columns. Tables are read one row at a time, so the
 // size of a table costs no memory.
 //
-// Exports: CsvReader, CsvTable, parse_csv, csv_line, ColumnName, make_variable_name,
-// name_field, export_number, import_csv_file, export_data_file, no_end_mark_warning.
+// Strings are held in data files in the program's character set, code page 437; in a UTF-8
+// locale a table's text is UTF-8 and is converted on the way in and out.
+//
+// Exports: CsvReader, CsvTable, parse_csv, csv_line, export_number, import_csv_file,
+// export_data_file, no_end_mark_warning.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "variable_names.h"
 
 namespace korvel {
 
@@ -55,49 +60,33 @@ bool parse_csv(std::string_view text, CsvTable& table, std::string& error);
 // comma, a quote or a line end. A lone empty field is written "" so the line is not empty.
 std::string csv_line(const std::vector<std::string>& fields);
 
-// A variable name made from a column heading.
-struct ColumnName {
-  std::string name;            // 1 to 8 characters: capital letters, digits and "_"
-  int subscript = 0;           // 1-99 for a heading NAME(n), 0 otherwise
-  bool marked_string = false;  // the heading ended in "$"
-};
-
-// Makes a name from a heading: letters are capitalised, runs of other characters become one
-// "_" between kept characters, a leading digit gets a "V" in front, the name is cut to 8.
-// A trailing "$" marks a string column; a trailing "(n)" with n in 1-99 is kept as a
-// subscript. False with a message when nothing of the heading makes a name.
-bool make_variable_name(std::string_view heading, ColumnName& column, std::string& error);
-
-// The 12-character name field: the name right-aligned in positions 1-8, then "$" for a string
-// variable or "(n)" for a subscripted one.
-std::string name_field(const ColumnName& column, bool is_string);
-
 // A value as written to CSV: empty for MISSING, otherwise the shortest text that reads back
 // to the same value in the file's precision (1 single, 2 double); integers have no point.
 std::string export_number(double value, std::int16_t precision);
 
 // Reads a CSV file in two passes (the column types, then the cases) and writes it as a data
 // file at target (precision 1 or 2): format marker, end of comments, header, names and one
-// case per row. A column is a string variable when its heading ends in "$" or a cell holds
-// something other than a number, an empty cell or "."; empty cells and "." are missing
-// numbers. Warnings, one per column: strings longer than 12 characters were cut; numbers
-// equal to the missing-value code after rounding read back as missing. False with a message,
-// and target untouched, on a heading that makes no name, two headings making the same name,
-// more than 50 columns, a malformed or ragged table, a number out of range or a file that
-// cannot be read or written.
+// case per row. Headings become names by name_columns (each change a warning). A column is a
+// string variable when its heading ends in "$" or a cell holds something other than a number,
+// an empty cell, ".", "NA" or "NaN" (any case), which are missing numbers. With utf8_text
+// strings are read as UTF-8 and stored in code page 437. Warnings, one per column: characters
+// the code page lacks became "?"; strings longer than 12 characters were cut; numbers equal to
+// the missing-value code after rounding read back as missing. False with a message, and
+// target untouched, on a subscripted heading over strings, more than 50 columns, a malformed
+// or ragged table, a number out of range or a file that cannot be read or written.
 bool import_csv_file(const std::filesystem::path& source, const std::filesystem::path& target,
-                     std::int16_t precision, std::vector<std::string>& warnings,
+                     std::int16_t precision, bool utf8_text, std::vector<std::string>& warnings,
                      std::string& error);
 
 // Writes the data file source as CSV at target: a heading line of names (NAME$ for a string
 // variable), then one line per case, missing values as empty cells and strings without their
-// trailing blanks. NaN and infinities are written as missing values, with a warning per
-// column; a file of no variables gives an empty table. A file that ends without its end mark
-// (cut short at a case) is written with the cases it holds and a warning. False with a message,
-// and target untouched, when source is not a readable data file, is damaged (the message names
-// the case), or target cannot be written.
+// trailing blanks, as UTF-8 with utf8_text. NaN and infinities are written as missing values,
+// with a warning per column; a file of no variables gives an empty table. A file that ends
+// without its end mark (cut short at a case) is written with the cases it holds and a warning.
+// False with a message, and target untouched, when source is not a readable data file, is
+// damaged (the message names the case), or target cannot be written.
 bool export_data_file(const std::filesystem::path& source, const std::filesystem::path& target,
-                      std::vector<std::string>& warnings, std::string& error);
+                      bool utf8_text, std::vector<std::string>& warnings, std::string& error);
 
 // The converters' warning for a data file that ends without its end mark after `cases` cases.
 std::string no_end_mark_warning(const std::filesystem::path& source, std::uint64_t cases);

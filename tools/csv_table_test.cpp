@@ -1,5 +1,5 @@
-// Tests of the CSV companion: parsing, name making, number text, and conversions between CSV
-// tables and data files in both directions.
+// Tests of the CSV companion: parsing, number text, and conversions between CSV tables and data
+// files in both directions.
 #include "csv_table.h"
 
 #include <gtest/gtest.h>
@@ -96,45 +96,6 @@ TEST(CsvLine, QuotesOnlyWhenNeeded) {
   EXPECT_EQ(csv_line({""}), "\"\"\n");  // a lone empty field must not make an empty line
 }
 
-TEST(MakeVariableName, MakesValidNames) {
-  struct Case {
-    std::string_view heading;
-    std::string field_if_numeric;  // the name field of a numeric column
-    bool marked_string;
-  };
-  const Case cases[] = {
-      {"age", "     AGE    ", false},
-      {"  Score 1 ", " SCORE_1    ", false},
-      {"income ($)", "  INCOME    ", false},
-      {"a--b..c", "   A_B_C    ", false},
-      {"VeryLongHeading", "VERYLONG    ", false},
-      {"2nd", "    V2ND    ", false},
-      {"first_name", "FIRST_NA    ", false},
-      {"REGION$", "  REGION    ", true},
-      {"b $", "       B    ", true},
-      {"X(2)", "       X(2) ", false},
-      {"score(12)", "   SCORE(12)", false},
-      {"X(123)", "   X_123    ", false},  // three digits are no subscript
-      {"X(0)", "     X_0    ", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.heading);
-    ColumnName column;
-    std::string error;
-    ASSERT_TRUE(make_variable_name(c.heading, column, error));
-    EXPECT_EQ(name_field(column, false), c.field_if_numeric);
-    EXPECT_EQ(column.marked_string, c.marked_string);
-  }
-  ColumnName column;
-  std::string error;
-  for (std::string_view empty : {"", "   ", "$", "(%)", "é"}) {
-    SCOPED_TRACE(empty);
-    EXPECT_FALSE(make_variable_name(empty, column, error));
-  }
-  ASSERT_TRUE(make_variable_name("city", column, error));
-  EXPECT_EQ(name_field(column, true), "    CITY$   ");
-}
-
 TEST(ExportNumber, ShortestTextThatReadsBack) {
   struct Case {
     double value;
@@ -201,7 +162,7 @@ TEST_F(CsvFileTest, ImportThenExportGivesSameTable) {
     write_text(file("in.csv"), table);
     std::vector<std::string> warnings;
     std::string error;
-    ASSERT_TRUE(import_csv_file(file("in.csv"), file("T.PRX"), precision, warnings, error))
+    ASSERT_TRUE(import_csv_file(file("in.csv"), file("T.PRX"), precision, true, warnings, error))
         << error;
     EXPECT_TRUE(warnings.empty());
 
@@ -220,20 +181,51 @@ TEST_F(CsvFileTest, ImportThenExportGivesSameTable) {
     EXPECT_EQ(values.numeric[2], MISSING);
     EXPECT_EQ(values.strings[3], "12          ");
 
-    ASSERT_TRUE(export_data_file(file("T.PRX"), file("out.csv"), warnings, error)) << error;
+    ASSERT_TRUE(export_data_file(file("T.PRX"), file("out.csv"), true, warnings, error)) << error;
     EXPECT_EQ(read_text(file("out.csv")), table);
     EXPECT_EQ(folder_size(), 3u);
   }
 }
 
+// Strings are cut at 12 characters of the code page, however many bytes their UTF-8 takes; a
+// character the code page lacks becomes "?", counted per column.
 TEST_F(CsvFileTest, LongStringsAreCutWithWarning) {
-  write_text(file("in.csv"), "NAME,N\nabcdefghijklmnop,1\nshort,2\nqrstuvwxyz0123,3\n");
+  write_text(file("in.csv"),
+             "NAME,N,SIGN\nabcdefghijklmnop,1,€5\nGrößenordnung,2,≠ €\nÄÖÜäöüÄÖÜäöü,3,\n");
   std::vector<std::string> warnings;
   std::string error;
-  ASSERT_TRUE(import_csv_file(file("in.csv"), file("T.PRX"), 2, warnings, error)) << error;
-  EXPECT_EQ(warnings, std::vector<std::string>{"column NAME$: 2 value(s) cut to 12 characters"});
-  ASSERT_TRUE(export_data_file(file("T.PRX"), file("out.csv"), warnings, error)) << error;
-  EXPECT_EQ(read_text(file("out.csv")), "NAME$,N\nabcdefghijkl,1\nshort,2\nqrstuvwxyz01,3\n");
+  ASSERT_TRUE(import_csv_file(file("in.csv"), file("T.PRX"), 2, true, warnings, error)) << error;
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "column SIGN$: 3 character(s) the code page lacks became \"?\"",
+                          "column NAME$: 2 value(s) cut to 12 characters"}));
+  ASSERT_TRUE(export_data_file(file("T.PRX"), file("out.csv"), true, warnings, error)) << error;
+  EXPECT_EQ(read_text(file("out.csv")),
+            "NAME$,N,SIGN$\nabcdefghijkl,1,?5\nGrößenordnun,2,? ?\nÄÖÜäöüÄÖÜäöü,3,\n");
+}
+
+// "NA", "NaN", "." and empty cells among numbers are missing numbers: the column stays numeric.
+// Anything else that is no number makes it a string column.
+TEST_F(CsvFileTest, MissingWordsKeepAColumnNumeric) {
+  struct Case {
+    const char* cell;
+    const char* names;  // the heading line the table exports with
+    const char* row;    // its second row as exported
+  };
+  const Case cases[] = {
+      {"NA", "POP", ""},      {"na", "POP", ""},        {" NaN ", "POP", ""},
+      {"nan", "POP", ""},     {".", "POP", ""},         {"", "POP", ""},
+      {"N/A", "POP$", "N/A"}, {"NAN2", "POP$", "NAN2"}, {"-", "POP$", "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    write_text(file("in.csv"), std::string("Pop,N\n12,1\n") + c.cell + ",2\n");
+    std::vector<std::string> warnings;
+    std::string error;
+    ASSERT_TRUE(import_csv_file(file("in.csv"), file("T.PRX"), 2, true, warnings, error)) << error;
+    EXPECT_TRUE(warnings.empty());
+    ASSERT_TRUE(export_data_file(file("T.PRX"), file("out.csv"), true, warnings, error)) << error;
+    EXPECT_EQ(read_text(file("out.csv")), std::string(c.names) + ",N\n12,1\n" + c.row + ",2\n");
+  }
 }
 
 // Tables that cannot become a data file; the file already at the target stays as it was.
@@ -247,11 +239,6 @@ TEST_F(CsvFileTest, ImportRefusesBadTables) {
     std::string error;  // the message after "in.csv, " for parse errors
   };
   const Case cases[] = {
-      {"two headings make one name", "Score 1,SCORE_1\n1,2\n", 2,
-       "columns 1 and 2 both make the name SCORE_1"},
-      {"names equal after the cut", "abcdefghij,ABCDEFGHxx\n1,2\n", 2,
-       "columns 1 and 2 both make the name ABCDEFGH"},
-      {"empty heading", "A,,C\n1,2,3\n", 2, "column 2 (\"\"): the heading makes no variable name"},
       {"51 columns", wide + "\n", 2,
        "the table has 51 columns; a data file holds at most 50 variables"},
       {"quote not closed", "A,B\n\"1,2\n", 2, "in.csv, line 2: a quoted field is not closed"},
@@ -272,7 +259,8 @@ TEST_F(CsvFileTest, ImportRefusesBadTables) {
     write_text(file("in.csv"), c.text);
     std::vector<std::string> warnings;
     std::string error;
-    EXPECT_FALSE(import_csv_file(file("in.csv"), file("T.PRX"), c.precision, warnings, error));
+    EXPECT_FALSE(
+        import_csv_file(file("in.csv"), file("T.PRX"), c.precision, true, warnings, error));
     EXPECT_EQ(error.substr(error.find("in.csv") == std::string::npos ? 0 : error.find("in.csv")),
               c.error);
     EXPECT_EQ(read_text(file("T.PRX")), "old contents");
@@ -313,7 +301,7 @@ TEST_F(CsvFileTest, ExportRefusesBadDataFiles) {
     write_text(file("out.csv"), "old");
     std::vector<std::string> warnings;
     std::string error;
-    EXPECT_FALSE(export_data_file(file("IN.PRX"), file("out.csv"), warnings, error));
+    EXPECT_FALSE(export_data_file(file("IN.PRX"), file("out.csv"), true, warnings, error));
     EXPECT_NE(error.find(c.error_start), std::string::npos) << error;
     EXPECT_EQ(read_text(file("out.csv")), "old");
   }
@@ -322,7 +310,7 @@ TEST_F(CsvFileTest, ExportRefusesBadDataFiles) {
   write_text(file("IN.PRX"), head + one + one);
   std::vector<std::string> warnings;
   std::string error;
-  ASSERT_TRUE(export_data_file(file("IN.PRX"), file("out.csv"), warnings, error)) << error;
+  ASSERT_TRUE(export_data_file(file("IN.PRX"), file("out.csv"), true, warnings, error)) << error;
   EXPECT_EQ(read_text(file("out.csv")), "X\n1\n1\n");
   EXPECT_EQ(warnings,
             std::vector<std::string>{file("IN.PRX").string() +
@@ -337,14 +325,15 @@ TEST_F(CsvFileTest, ValuesThatChangeOnTheWayAreWarnedAbout) {
   testing::write_data_file(file("ODD.PRX"), {"A", "B"}, {{nan, 1.0}, {inf, -inf}, {2.0, 3.0}});
   std::vector<std::string> warnings;
   std::string error;
-  ASSERT_TRUE(export_data_file(file("ODD.PRX"), file("odd.csv"), warnings, error)) << error;
+  ASSERT_TRUE(export_data_file(file("ODD.PRX"), file("odd.csv"), true, warnings, error)) << error;
   EXPECT_EQ(read_text(file("odd.csv")), "A,B\n,1\n,\n2,3\n");
   EXPECT_EQ(warnings, (std::vector<std::string>{
                           "column A: 2 value(s) not finite (NaN or infinite) written as missing",
                           "column B: 1 value(s) not finite (NaN or infinite) written as missing"}));
   // The round trip keeps the columns numeric.
   warnings.clear();
-  ASSERT_TRUE(import_csv_file(file("odd.csv"), file("BACK.PRX"), 2, warnings, error)) << error;
+  ASSERT_TRUE(import_csv_file(file("odd.csv"), file("BACK.PRX"), 2, true, warnings, error))
+      << error;
   EXPECT_TRUE(warnings.empty());
   RecordReader reader;
   ASSERT_TRUE(reader.open(file("BACK.PRX")));
@@ -367,7 +356,7 @@ TEST_F(CsvFileTest, ValuesThatChangeOnTheWayAreWarnedAbout) {
     SCOPED_TRACE(c.text);
     write_text(file("m.csv"), c.text);
     warnings.clear();
-    ASSERT_TRUE(import_csv_file(file("m.csv"), file("M.PRX"), c.precision, warnings, error));
+    ASSERT_TRUE(import_csv_file(file("m.csv"), file("M.PRX"), c.precision, true, warnings, error));
     ASSERT_EQ(warnings.size(), c.warnings);
     if (c.warnings > 0) {
       EXPECT_EQ(warnings[0],
@@ -380,10 +369,11 @@ TEST_F(CsvFileTest, ValuesThatChangeOnTheWayAreWarnedAbout) {
   // 4B | 06 (0, 1, 2) 06 | 00 00 | 00 00 | 82 : two empty cases
   write_text(file("NONE.PRX"), std::string("\x4B\x06\0\0\x01\0\x02\0\x06\0\0\0\0\x82", 14));
   warnings.clear();
-  ASSERT_TRUE(export_data_file(file("NONE.PRX"), file("none.csv"), warnings, error)) << error;
+  ASSERT_TRUE(export_data_file(file("NONE.PRX"), file("none.csv"), true, warnings, error)) << error;
   EXPECT_EQ(read_text(file("none.csv")), "");
   EXPECT_EQ(warnings, std::vector<std::string>{"2 case(s) without variables are not written"});
-  ASSERT_TRUE(import_csv_file(file("none.csv"), file("NONE2.PRX"), 2, warnings, error)) << error;
+  ASSERT_TRUE(import_csv_file(file("none.csv"), file("NONE2.PRX"), 2, true, warnings, error))
+      << error;
   ASSERT_TRUE(reader.open(file("NONE2.PRX")));
   ASSERT_EQ(read_file_header(reader, header), HeaderStatus::Ok);
   EXPECT_EQ(header.variable_count, 0);

@@ -15,6 +15,7 @@
 
 #include "csv_table.h"
 #include "datafile/case_io.h"
+#include "datafile/code_page.h"
 #include "datafile/file_replacement.h"
 #include "datafile/record_stream.h"
 #include "format/number_format.h"
@@ -25,9 +26,6 @@ namespace {
 
 constexpr std::size_t STRING_LENGTH = 12;
 constexpr long MAX_CASES = 32000;
-// The portable file's writer passes numbers through a 64-bit integer: larger ones would come
-// back clipped.
-constexpr double POR_LIMIT = 9.2e18;
 // A transport file holds numbers as base-16 reals with a 7-bit exponent: magnitudes from 16^-65
 // up to just below 16^63. Beyond them a value would come back missing or 0.
 constexpr double XPT_SMALLEST = 0x1p-260;
@@ -83,6 +81,7 @@ struct Reading {
   std::vector<int> kept;                     // column index of each kept variable
   std::vector<std::vector<double>> numbers;  // by case, then kept variable
   std::vector<std::vector<std::string>> strings;
+  std::vector<int> replaced;      // by kept variable: characters the code page lacks
   std::vector<int> cut;           // by kept variable: strings longer than 12 characters
   std::vector<int> user_missing;  // by kept variable
   std::string error;
@@ -127,6 +126,7 @@ bool choose_columns(Reading& reading) {
   for (std::size_t k = 0; k < reading.kept.size(); ++k) {
     columns[static_cast<std::size_t>(reading.kept[k])].keep = static_cast<int>(k);
   }
+  reading.replaced.assign(reading.kept.size(), 0);
   reading.cut.assign(reading.kept.size(), 0);
   reading.user_missing.assign(reading.kept.size(), 0);
   return true;
@@ -155,10 +155,16 @@ int on_value(int case_index, readstat_variable_t* variable, readstat_value_t val
     reading.strings.emplace_back(reading.kept.size(), std::string(STRING_LENGTH, ' '));
   }
   if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
+    // The library hands over strings in UTF-8, whatever encoding the file declares.
     const char* text = readstat_string_value(value);
-    std::string cell = text == nullptr ? std::string() : std::string(text);
+    std::size_t lacking = 0;
+    std::string cell = text == nullptr ? std::string() : utf8_to_cp437(text, lacking);
     if (readstat_value_is_missing(value, variable) && !cell.empty()) ++reading.user_missing[slot];
-    if (readstat_value_is_missing(value, variable)) cell.clear();
+    if (readstat_value_is_missing(value, variable)) {
+      cell.clear();
+      lacking = 0;
+    }
+    reading.replaced[slot] += static_cast<int>(lacking);
     if (cell.size() > STRING_LENGTH) {
       ++reading.cut[slot];
       cell.resize(STRING_LENGTH);
@@ -184,8 +190,6 @@ readstat_error_t parse(readstat_parser_t* parser, const std::filesystem::path& s
   switch (format) {
     case ForeignFormat::Sav:
       return readstat_parse_sav(parser, path.c_str(), &reading);
-    case ForeignFormat::Por:
-      return readstat_parse_por(parser, path.c_str(), &reading);
     case ForeignFormat::Dta:
       return readstat_parse_dta(parser, path.c_str(), &reading);
     case ForeignFormat::Sas7bdat:
@@ -196,32 +200,19 @@ readstat_error_t parse(readstat_parser_t* parser, const std::filesystem::path& s
   return READSTAT_ERROR_PARSE;
 }
 
-// Makes valid, unique names for the kept columns, with a warning for every name changed.
-bool name_columns(const Reading& reading, DataFileHeader& header,
-                  std::vector<std::string>& warnings, std::string& error) {
-  std::vector<std::string> names;
-  for (int index : reading.kept) {
-    const Column& column = reading.columns[static_cast<std::size_t>(index)];
-    ColumnName name;
-    std::string reason;
-    if (!make_variable_name(column.name, name, reason)) name.name = "V";
-    name.subscript = 0;
-    name.marked_string = false;
-    // A name already taken gets a number at its end, within 8 characters.
-    std::string base = name.name;
-    for (int n = 1; std::find(names.begin(), names.end(), name.name) != names.end(); ++n) {
-      std::string suffix = std::to_string(n);
-      name.name = base.substr(0, std::min(base.size(), 8 - suffix.size())) + suffix;
-    }
-    if (name.name != upper(column.name)) {
-      warnings.push_back("variable " + column.name + " renamed " + name.name);
-    }
-    names.push_back(name.name);
-    header.names.push_back(name_field(name, column.is_string));
-    ++(column.is_string ? header.string_count : header.numeric_count);
+// Names the kept columns by the converters' shared rules, with a warning for every name changed.
+void name_kept_columns(const Reading& reading, DataFileHeader& header,
+                       std::vector<std::string>& warnings) {
+  std::vector<std::string> headings;
+  for (int index : reading.kept)
+    headings.push_back(reading.columns[static_cast<std::size_t>(index)].name);
+  const std::vector<ColumnName> names = name_columns(headings, false, "variable", warnings);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const bool is_string = reading.columns[static_cast<std::size_t>(reading.kept[k])].is_string;
+    header.names.push_back(name_field(names[k], is_string));
+    ++(is_string ? header.string_count : header.numeric_count);
   }
   header.variable_count = static_cast<std::int16_t>(names.size());
-  return error.empty();
 }
 
 void add_counts(const std::vector<int>& counts, const DataFileHeader& header,
@@ -239,7 +230,6 @@ void add_counts(const std::vector<int>& counts, const DataFileHeader& header,
 std::optional<ForeignFormat> foreign_format(const std::filesystem::path& file) {
   std::string extension = upper(file.extension().string());
   if (extension == ".SAV") return ForeignFormat::Sav;
-  if (extension == ".POR") return ForeignFormat::Por;
   if (extension == ".DTA") return ForeignFormat::Dta;
   if (extension == ".SAS7BDAT") return ForeignFormat::Sas7bdat;
   if (extension == ".XPT") return ForeignFormat::Xpt;
@@ -273,7 +263,7 @@ bool import_foreign_file(const std::filesystem::path& source, ForeignFormat form
   DataFileHeader header;
   header.file_precision = 2;
   std::vector<std::string> notes;
-  name_columns(reading, header, notes, error);
+  name_kept_columns(reading, header, notes);
   RecordWriter file;
   if (!file.create(target)) {
     error = "cannot create " + target.string() + ": " + std::strerror(errno);
@@ -293,6 +283,7 @@ bool import_foreign_file(const std::filesystem::path& source, ForeignFormat form
     return false;
   }
   warnings.insert(warnings.end(), notes.begin(), notes.end());
+  add_counts(reading.replaced, header, "character(s) the code page lacks became \"?\"", warnings);
   add_counts(reading.cut, header, "string value(s) cut to 12 characters", warnings);
   add_counts(reading.user_missing, header, "user-missing value(s) made MISSING", warnings);
   for (std::size_t k = 0; k < count; ++k) {
@@ -323,8 +314,6 @@ readstat_error_t begin_writing(readstat_writer_t* writer, ForeignFormat format,
   switch (format) {
     case ForeignFormat::Sav:
       return readstat_begin_writing_sav(writer, &out, cases);
-    case ForeignFormat::Por:
-      return readstat_begin_writing_por(writer, &out, cases);
     case ForeignFormat::Dta:
       return readstat_begin_writing_dta(writer, &out, cases);
     case ForeignFormat::Xpt:
@@ -362,9 +351,19 @@ bool export_foreign_file(const std::filesystem::path& source, const std::filesys
   RecordReader file;
   DataFileHeader header;
   if (!open_data_file(source, file, header, error)) return false;
+  // The first pass counts the cases and finds each string variable's longest value in UTF-8,
+  // which sets its width in the file written.
+  const auto count = static_cast<std::size_t>(header.variable_count);
+  std::vector<std::size_t> widths(count, STRING_LENGTH);
   CaseValues values;
   long cases = 0;
-  while (read_case(file, header, values)) ++cases;
+  while (read_case(file, header, values)) {
+    ++cases;
+    for (std::size_t k = 0; k < count; ++k) {
+      if (!header.is_string(static_cast<int>(k))) continue;
+      widths[k] = std::max(widths[k], cp437_to_utf8(trimmed(values.strings[k])).size());
+    }
+  }
   if (file.status() == RecordStatus::Malformed) {
     error = source.string() + " is damaged at case " + std::to_string(cases + 1);
     return false;
@@ -380,7 +379,6 @@ bool export_foreign_file(const std::filesystem::path& source, const std::filesys
   }
   readstat_writer_t* writer = readstat_writer_init();
   readstat_set_data_writer(writer, write_bytes);
-  const auto count = static_cast<std::size_t>(header.variable_count);
   std::vector<readstat_variable_t*> variables;
   for (std::size_t k = 0; k < count; ++k) {
     std::string name = trimmed(header.names[k].substr(0, 8));
@@ -394,23 +392,19 @@ bool export_foreign_file(const std::filesystem::path& source, const std::filesys
     bool is_string = header.is_string(static_cast<int>(k));
     variables.push_back(readstat_add_variable(
         writer, name.c_str(), is_string ? READSTAT_TYPE_STRING : READSTAT_TYPE_DOUBLE,
-        is_string ? STRING_LENGTH : 0));
+        is_string ? widths[k] : 0));
   }
   std::vector<int> not_finite(count, 0);
-  std::vector<int> too_large(count, 0);
   std::vector<int> out_of_range(count, 0);
   readstat_error_t status = begin_writing(writer, format, out, cases);
   while (status == READSTAT_OK && read_case(file, header, values)) {
     status = readstat_begin_row(writer);
     for (std::size_t k = 0; status == READSTAT_OK && k < count; ++k) {
       if (header.is_string(static_cast<int>(k))) {
-        std::string text = trimmed(values.strings[k]);
+        std::string text = cp437_to_utf8(trimmed(values.strings[k]));
         status = readstat_insert_string_value(writer, variables[k], text.c_str());
       } else if (values.numeric[k] == MISSING || !std::isfinite(values.numeric[k])) {
         if (values.numeric[k] != MISSING) ++not_finite[k];
-        status = readstat_insert_missing_value(writer, variables[k]);
-      } else if (format == ForeignFormat::Por && std::fabs(values.numeric[k]) >= POR_LIMIT) {
-        ++too_large[k];
         status = readstat_insert_missing_value(writer, variables[k]);
       } else if (format == ForeignFormat::Xpt && beyond_transport_range(values.numeric[k])) {
         ++out_of_range[k];
@@ -432,8 +426,6 @@ bool export_foreign_file(const std::filesystem::path& source, const std::filesys
     return false;
   }
   add_counts(not_finite, header, "value(s) not finite (NaN or infinite) written as missing",
-             warnings);
-  add_counts(too_large, header, "value(s) too large for a portable file written as missing",
              warnings);
   add_counts(out_of_range, header,
              "value(s) outside the range of a transport file written as missing", warnings);

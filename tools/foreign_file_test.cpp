@@ -37,7 +37,7 @@ class ForeignFileTest : public ::testing::Test {
     write_text(file(name + ".csv"), table);
     std::vector<std::string> warnings;
     std::string error;
-    EXPECT_TRUE(import_csv_file(file(name + ".csv"), file(name + ".PRX"), 2, warnings, error))
+    EXPECT_TRUE(import_csv_file(file(name + ".csv"), file(name + ".PRX"), 2, true, warnings, error))
         << error;
     return file(name + ".PRX");
   }
@@ -46,44 +46,56 @@ class ForeignFileTest : public ::testing::Test {
   std::string table_of(const std::filesystem::path& data) {
     std::vector<std::string> warnings;
     std::string error;
-    EXPECT_TRUE(export_data_file(data, file("out.csv"), warnings, error)) << error;
+    EXPECT_TRUE(export_data_file(data, file("out.csv"), true, warnings, error)) << error;
     return read_text(file("out.csv"));
   }
 
   testing::TempFolder folder_;
 };
 
-// Data file to each writable format and back: names, strings, missing values, reals and
-// large numbers all survive; a subscripted name comes back renamed.
+// A UTF-8 table to a data file, then to each format and back to a UTF-8 table: letters outside
+// ASCII (one or two bytes in UTF-8, one in the data file), a string whose UTF-8 is twice its 12
+// characters, quotes, "NA" and "NaN" among numbers, headings alike in their first 8
+// characters, reals and large numbers all survive.
 TEST_F(ForeignFileTest, RoundTripsThroughEveryWritableFormat) {
-  const std::string table =
-      "ID,NAME$,SCORE,BIG\n"
-      "1,Anna,12.5,1e+20\n"
-      "2,,,-0.25\n"
-      "3,twelve chars,-7,100000\n";
-  auto source = data_file("SOURCE", table);
-  for (const char* extension : {"sav", "por", "dta", "xpt"}) {
+  write_text(file("source.csv"),
+             "ID,City,Population total,Population density,Note\n"
+             "1,Zürich,NA,4.5,\"rainy \"\"wet\"\" \"\n"
+             "2,Müller,1200,NaN,naïve\n"
+             "3,£5,.,1e+20,äöüÄÖÜäöüÄÖÜ\n"
+             "4,,-0.25,,\n");
+  const std::string expected =
+      "ID,CITY$,POPULATI,POPULAT1,NOTE$\n"
+      "1,Zürich,,4.5,\"rainy \"\"wet\"\"\"\n"
+      "2,Müller,1200,,naïve\n"
+      "3,£5,,1e+20,äöüÄÖÜäöüÄÖÜ\n"
+      "4,,-0.25,,\n";
+  std::vector<std::string> warnings;
+  std::string error;
+  ASSERT_TRUE(import_csv_file(file("source.csv"), file("SOURCE.PRX"), 2, true, warnings, error))
+      << error;
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{"heading \"Population total\" renamed POPULATI",
+                                      "heading \"Population density\" renamed POPULAT1"}));
+  // The data file holds the code page: "ü" is the one byte 0x81.
+  EXPECT_NE(read_text(file("SOURCE.PRX")).find("Z\x81rich"), std::string::npos);
+  EXPECT_EQ(table_of(file("SOURCE.PRX")), expected);
+  for (const char* extension : {"sav", "dta", "xpt"}) {
     SCOPED_TRACE(extension);
     auto foreign = file(std::string("round.") + extension);
     auto format = foreign_format(foreign);
     ASSERT_TRUE(format);
-    std::vector<std::string> warnings;
-    std::string error;
-    ASSERT_TRUE(export_foreign_file(source, foreign, *format, warnings, error)) << error;
-    if (*format == ForeignFormat::Por) {
-      // A portable file cannot hold numbers beyond 64-bit integers: missing, with a warning.
-      ASSERT_EQ(warnings, std::vector<std::string>{
-                              "BIG: 1 value(s) too large for a portable file written as missing"});
-      warnings.clear();
-    }
-    EXPECT_TRUE(warnings.empty());
+    warnings.clear();
+    ASSERT_TRUE(export_foreign_file(file("SOURCE.PRX"), foreign, *format, warnings, error))
+        << error;
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
     ASSERT_TRUE(import_foreign_file(foreign, *format, file("BACK.PRX"), {}, warnings, error))
         << error;
     EXPECT_TRUE(warnings.empty()) << warnings.front();
-    std::string expected = table;
-    if (*format == ForeignFormat::Por) expected.replace(expected.find("1e+20"), 5, "");
     EXPECT_EQ(table_of(file("BACK.PRX")), expected);
   }
+  // Portable files are not among the formats.
+  EXPECT_FALSE(foreign_format("old.por"));
 }
 
 // A transport file's reals hold magnitudes from 16^-65 to 16^63: the values beyond them are
@@ -134,6 +146,31 @@ TEST_F(ForeignFileTest, ReadsAFileWrittenByPspp) {
       "WHEN: dates and times kept as plain numbers",
   };
   EXPECT_EQ(warnings, expected);
+}
+
+// text_utf8.sav and text_1252.sav, written by PSPP from text.sps: the same cases in UTF-8 and in
+// windows-1252, each declaring its encoding; both read alike into the code page, the euro sign
+// it lacks made "?".
+TEST_F(ForeignFileTest, ReadsTextInTheEncodingAFileDeclares) {
+  for (const char* name : {"/text_utf8.sav", "/text_1252.sav"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> warnings;
+    std::string error;
+    ASSERT_TRUE(import_foreign_file(std::string(KORVEL_TEST_DATA) + name, ForeignFormat::Sav,
+                                    file("T.PRX"), {}, warnings, error))
+        << error;
+    EXPECT_EQ(table_of(file("T.PRX")),
+              "ID,CITY$,POPULATI,POPULAT1,NOTE$\n"
+              "1,Zürich,,4.5,\"rainy \"\"wet\"\"\"\n"
+              "2,Müller,1200,,naïve\n"
+              "3,£5,7,1.25,5 ?\n");
+    EXPECT_NE(read_text(file("T.PRX")).find("M\x81ller"), std::string::npos);
+    const std::vector<std::string> expected = {
+        "variable population_total renamed POPULATI",
+        "variable population_density renamed POPULAT1",
+        "NOTE: 1 character(s) the code page lacks became \"?\""};
+    EXPECT_EQ(warnings, expected);
+  }
 }
 
 TEST_F(ForeignFileTest, VarsKeepsTheNamedColumnsAndListsTheOthers) {

@@ -6,6 +6,9 @@
 // Called as korvel-csv it also takes the older form "import TABLE.csv DATA.PRX [--single]" and
 // "export DATA.PRX TABLE.csv"; korvel-csv is the same program under a second name.
 //
+// A CSV table's text is the locale's: in a UTF-8 locale it is UTF-8, converted to and from the
+// code page 437 of data files; otherwise its bytes are copied as they are.
+//
 // Exit status: 0 done, 1 bad input or a file that cannot be read or written (the output file
 // is then left as it was), 2 a command line that cannot be understood.
 #include <csignal>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "csv_table.h"
+#include "datafile/code_page.h"
 #include "datafile/file_replacement.h"
 #include "foreign_file.h"
 
@@ -35,18 +39,21 @@ constexpr const char* HELP =
     "Converts a KORVEL data file to or from another format, chosen by the other file's\n"
     "extension (any case):\n"
     "  .csv       CSV table                read and write\n"
-    "  .sav .por  SPSS system / portable   read and write\n"
+    "  .sav       SPSS system file         read and write\n"
     "  .dta       Stata                    read and write\n"
     "  .sas7bdat  SAS data set             read only\n"
     "  .xpt       SAS transport            read and write\n"
     "Any other extension is a KORVEL data file; one of the two files must be one.\n"
+    "Portable files (.por) are not converted: write or read .sav instead.\n"
     "\n"
     "Reading into a data file, what it cannot hold is reported on standard error:\n"
-    "names are made valid and unique (8 capital letters, digits or \"_\"), strings are cut\n"
-    "to 12 characters, system- and user-missing values become MISSING, dates and times\n"
+    "names are made valid and unique (8 capital letters, digits or \"_\"), characters the\n"
+    "data file's code page 437 lacks become \"?\", strings are cut to 12 characters,\n"
+    "system- and user-missing values become MISSING, dates and times\n"
     "become plain numbers, value labels are dropped. More than 50 variables or 32000 cases\n"
     "are refused; --vars keeps only the named columns (the others are listed).\n"
-    "--single stores a CSV table's numbers in single precision.\n"
+    "--single stores a CSV table's numbers in single precision. A CSV table's text is\n"
+    "UTF-8 in a UTF-8 locale; \"NA\", \"NaN\", \".\" and empty cells are missing numbers.\n"
     "\n"
     "The output file is replaced only when the whole conversion succeeds.\n"
     "Exit status: 0 done, 1 failed (message on standard error), 2 usage error.\n";
@@ -76,9 +83,27 @@ int finish(bool ok, const std::vector<std::string>& warnings, const std::string&
   return 1;
 }
 
-bool is_csv(const std::filesystem::path& file) {
+bool has_extension(const std::filesystem::path& file, std::string_view lower) {
   std::string extension = file.extension().string();
-  return extension == ".csv" || extension == ".CSV";
+  for (char& ch : extension) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return extension == lower;
+}
+
+bool is_csv(const std::filesystem::path& file) {
+  return has_extension(file, ".csv");
+}
+
+// A portable file is refused by name, before it could be taken for a data file.
+bool refuse_portable_file(const std::filesystem::path& file) {
+  if (!has_extension(file, ".por")) return false;
+  std::fprintf(stderr,
+               "%s: %s: portable files (.por) are not converted: the library behind the\n"
+               "converter cannot exchange them with other programs (it reads none that PSPP\n"
+               "writes, and writes strings other programs misread); use .sav instead\n",
+               program, file.string().c_str());
+  return true;
 }
 
 std::vector<std::string> split_names(std::string_view list) {
@@ -114,6 +139,7 @@ int convert(const std::vector<std::string_view>& arguments) {
   }
   if (files.size() != 2 || (vars_given && selected.empty())) return usage_error();
   const auto& [source, target] = std::pair(files[0], files[1]);
+  if (refuse_portable_file(source) || refuse_portable_file(target)) return 2;
   auto source_format = korvel::foreign_format(source);
   auto target_format = korvel::foreign_format(target);
   bool source_data = !source_format && !is_csv(source);
@@ -134,11 +160,12 @@ int convert(const std::vector<std::string_view>& arguments) {
   std::string error;
   bool ok = false;
   if (is_csv(source)) {
-    ok = korvel::import_csv_file(source, target, single ? 1 : 2, warnings, error);
+    ok = korvel::import_csv_file(source, target, single ? 1 : 2, korvel::locale_is_utf8(), warnings,
+                                 error);
   } else if (source_format) {
     ok = korvel::import_foreign_file(source, *source_format, target, selected, warnings, error);
   } else if (is_csv(target)) {
-    ok = korvel::export_data_file(source, target, warnings, error);
+    ok = korvel::export_data_file(source, target, korvel::locale_is_utf8(), warnings, error);
   } else if (target_format) {
     ok = korvel::export_foreign_file(source, target, *target_format, warnings, error);
   } else {
@@ -165,9 +192,10 @@ int convert_csv(std::string_view direction, const std::vector<std::string_view>&
   if (files.size() != 2) return usage_error();
   std::vector<std::string> warnings;
   std::string error;
+  const bool utf8 = korvel::locale_is_utf8();
   bool ok = direction == "import"
-                ? korvel::import_csv_file(files[0], files[1], single ? 1 : 2, warnings, error)
-                : korvel::export_data_file(files[0], files[1], warnings, error);
+                ? korvel::import_csv_file(files[0], files[1], single ? 1 : 2, utf8, warnings, error)
+                : korvel::export_data_file(files[0], files[1], utf8, warnings, error);
   return finish(ok, warnings, error);
 }
 

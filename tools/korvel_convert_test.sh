@@ -1,6 +1,6 @@
 #!/bin/sh
 # The built korvel-convert: round trips through every writable format, the PSPP fixture read
-# with its warnings, and the exit statuses of a refusal and of usage errors.
+# with its warnings, the locale's text, and the exit statuses of refusals and of usage errors.
 # Usage: korvel_convert_test.sh KORVEL-CONVERT FIXTURE-FOLDER
 set -u
 convert=$1
@@ -14,12 +14,32 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 grep -q "variable longvariablename renamed LONGVARI" warnings || fail "no rename warning"
 grep -q "SCORE: 2 user-missing value(s) made MISSING" warnings || fail "no user-missing warning"
 "$convert" L.PRX l.csv || fail "writing CSV"
-for extension in sav por dta xpt; do
+for extension in sav dta xpt; do
   "$convert" L.PRX "l.$extension" || fail "writing .$extension"
   "$convert" "l.$extension" B.PRX 2>/dev/null || fail "reading .$extension"
   "$convert" B.PRX b.csv || fail "writing CSV after .$extension"
   cmp -s l.csv b.csv || fail ".$extension round trip differs"
 done
+
+# A CSV table's text is the locale's: UTF-8 in a UTF-8 locale, held as code page 437 in the data
+# file ("u" with two dots is the byte 0x81); in another locale its bytes pass unchanged.
+printf 'CITY$\nZ\303\274rich\n' >city.csv
+LC_ALL=C.UTF-8 "$convert" city.csv CITY.PRX || fail "importing city.csv"
+grep -q "$(printf 'Z\201rich')" CITY.PRX || fail "a UTF-8 table not stored in code page 437"
+LC_ALL=C.UTF-8 "$convert" CITY.PRX back.csv && cmp -s city.csv back.csv ||
+  fail "a UTF-8 table does not come back byte for byte"
+LC_ALL=C "$convert" city.csv CITY.PRX && LC_ALL=C "$convert" CITY.PRX back.csv &&
+  cmp -s city.csv back.csv || fail "another locale's table does not pass unchanged"
+grep -q "$(printf 'Z\303\274rich')" CITY.PRX || fail "another locale's bytes were converted"
+
+# Portable files are refused by name as a usage error, with the reason.
+for arguments in "L.PRX l.por" "l.POR X.PRX"; do
+  # shellcheck disable=SC2086
+  "$convert" $arguments 2>message
+  [ $? -eq 2 ] || fail "korvel-convert $arguments: status not 2"
+  grep -q "portable files (.por) are not converted" message || fail "$arguments: no reason given"
+done
+[ -e l.por ] && fail "a portable file was written"
 
 # A refusal: status 1, a message, and the target left alone.
 echo old >KEEP.PRX

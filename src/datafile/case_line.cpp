@@ -24,8 +24,12 @@ std::string case_lines(const DataFileHeader& header, const CaseValues& values, i
     const std::string& name = header.names[j];
     if (left_out(name)) continue;
     if (header.is_string(static_cast<int>(j))) {
+      // A quote inside the value is doubled, so a CSV reader takes the field whole.
       text += '"';
-      text += values.strings[j];
+      for (const char ch : values.strings[j]) {
+        if (ch == '"') text += '"';
+        text += ch;
+      }
       text += '"';
     } else {
       // A NaN from a file written elsewhere is a missing value and is written as one.

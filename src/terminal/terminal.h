@@ -12,8 +12,8 @@
 // and redraws exactly that.
 //
 // Exports: TerminalKind, ScreenSize, Reply, TextEncoding, detect_terminal_kind, Terminal,
-// CommandLineEditor, StdioTerminal, ScriptedTerminal, cp437_to_utf8, utf8_to_cp437,
-// cp437_to_ascii, locale_is_utf8, locale_encoding.
+// CommandLineEditor, StdioTerminal, ScriptedTerminal, cp437_to_ascii, locale_encoding; and, from
+// datafile/code_page.h, cp437_to_utf8, utf8_to_cp437, locale_is_utf8.
 #pragma once
 
 #include <cstdio>
@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "datafile/code_page.h"
 
 namespace korvel {
 
@@ -176,15 +178,8 @@ class ScriptedTerminal : public Terminal {
   ScreenSize size_;
 };
 
-// Code page 437 bytes to UTF-8 (bytes below 128 unchanged).
-std::string cp437_to_utf8(std::string_view bytes);
-// UTF-8 text to code page 437 bytes; characters the code page lacks become '?'. Bytes that do
-// not form valid UTF-8 are kept as they are.
-std::string utf8_to_cp437(std::string_view text);
 // Code page 437 bytes as plain ASCII: each byte above 127 becomes "?".
 std::string cp437_to_ascii(std::string_view bytes);
-// True when the environment's locale (LC_ALL, LC_CTYPE, LANG) names UTF-8.
-bool locale_is_utf8();
 // The character set the environment's locale names: UTF-8, code page 437 (a name holding "437"),
 // or anything else (C, POSIX, none, another code page), which is taken as plain ASCII.
 TextEncoding locale_encoding();
