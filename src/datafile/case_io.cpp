@@ -256,8 +256,10 @@ bool read_selected(RecordReader& file, const CaseSelection& selection, CaseValue
   if (!selection.usable_) return false;
   std::span<const std::uint8_t> record;
   if (file.read_record_view(selection.record_size_, record) != RecordStatus::Ok) return false;
-  values.numeric.resize(selection.count_);
-  values.strings.resize(selection.count_);
+  if (values.numeric.size() != selection.count_ || values.strings.size() != selection.count_) {
+    values.numeric.resize(selection.count_);
+    values.strings.resize(selection.count_);
+  }
   if (selection.single_) {
     for (const CaseSelection::Slot& slot : selection.numbers_) {
       const float narrow = get_real<float, std::uint32_t>(record.data() + slot.offset);

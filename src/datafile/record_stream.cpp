@@ -236,6 +236,15 @@ RecordStatus RecordReader::too_long(std::uint64_t start) {
 
 RecordStatus RecordReader::read_record_view(std::size_t wanted,
                                             std::span<const std::uint8_t>& view) {
+  // The usual record: one block of exactly the wanted length, whole in the buffer, its
+  // trailing byte equal to its length byte. Anything else takes the checks of next_piece.
+  if (stuck_ == RecordStatus::Ok && wanted <= PIECE && end_ - position_ >= wanted + 2 &&
+      data_[position_] == wanted && data_[position_ + wanted + 1] == wanted) {
+    view = std::span<const std::uint8_t>(data_ + position_ + 1, wanted);
+    position_ += wanted + 2;
+    ++records_read_;
+    return RecordStatus::Ok;
+  }
   if (!is_open()) return RecordStatus::EndOfFile;
   if (stuck_ != RecordStatus::Ok) return stuck_;
   const std::uint64_t start = data_offset_ + position_;

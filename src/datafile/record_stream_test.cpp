@@ -199,6 +199,52 @@ TEST_F(RecordStreamTest, RecordOfAnotherLengthThanWantedIsDamage) {
   }
 }
 
+// Views of one-block records of a known length, the case of nearly every case record: each byte
+// of the framing is still checked, from a file and from memory.
+TEST_F(RecordStreamTest, ViewsOfOneBlockRecordsCheckTheirFraming) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::size_t whole;             // views of 4 bytes read before the reads stop
+    RecordStatus end;              // the status that stops them
+    std::uint64_t failure_offset;  // 0 unless Malformed
+  };
+  using S = RecordStatus;
+  const Bytes good = last_block(pattern(4));
+  const Case cases[] = {
+      {"two records", concat({{0x4B}, good, last_block(pattern(4, 9)), {0x82}}), 2, S::EndOfFile,
+       0},
+      {"trailing byte differs", concat({{0x4B}, good, {0x04, 1, 2, 3, 4, 0x05}}), 1, S::Malformed,
+       7},
+      {"a shorter record", concat({{0x4B}, good, last_block(pattern(3))}), 1, S::Malformed, 7},
+      {"a longer record", concat({{0x4B}, last_block(pattern(5))}), 0, S::Malformed, 1},
+      {"block cut short", concat({{0x4B}, good, {0x04, 1, 2}}), 1, S::Malformed, 7},
+      {"trailing byte missing", concat({{0x4B}, good, {0x04, 1, 2, 3, 4}}), 1, S::Malformed, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(file("D.PRX"), c.bytes);
+    RecordReader from_file;
+    RecordReader from_memory;
+    ASSERT_TRUE(from_file.open(file("D.PRX")));
+    ASSERT_TRUE(from_memory.open_memory(c.bytes));
+    for (RecordReader* reader : {&from_file, &from_memory}) {
+      std::size_t whole = 0;
+      std::span<const std::uint8_t> view;
+      RecordStatus status = S::Ok;
+      while ((status = reader->read_record_view(4, view)) == S::Ok) {
+        EXPECT_EQ(Bytes(view.begin(), view.end()), pattern(4, whole == 0 ? 1 : 9));
+        ++whole;
+      }
+      EXPECT_EQ(whole, c.whole);
+      EXPECT_EQ(status, c.end);
+      EXPECT_EQ(reader->failure_offset(), c.failure_offset);
+      // A stopped reader stays stopped.
+      EXPECT_EQ(reader->read_record_view(4, view), c.end);
+    }
+  }
+}
+
 // Files that are not data files, or whose framing is damaged. Each row lists the statuses of
 // successive reads; the last status must repeat on every later read.
 TEST_F(RecordStreamTest, DamagedFramingIsReported) {
@@ -358,11 +404,22 @@ TEST_F(RecordStreamTest, LargeFileCrossesBufferBoundaries) {
   RecordReader reader;
   ASSERT_TRUE(reader.open(file("BIG.PRX")));
   Bytes record;
+  // The copying read, then views of the same records (one block up to 128 bytes, whole in the
+  // buffer or not, and records of several blocks).
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
     for (int i = 0; i < kRecords; ++i) {
-      ASSERT_EQ(reader.read_record(record), RecordStatus::Ok) << "record " << i;
-      ASSERT_EQ(record, pattern(static_cast<std::size_t>(i % 300), static_cast<std::uint8_t>(i)));
+      const Bytes expected =
+          pattern(static_cast<std::size_t>(i % 300), static_cast<std::uint8_t>(i));
+      if (pass == 0) {
+        ASSERT_EQ(reader.read_record(record), RecordStatus::Ok) << "record " << i;
+      } else {
+        std::span<const std::uint8_t> view;
+        ASSERT_EQ(reader.read_record_view(expected.size(), view), RecordStatus::Ok)
+            << "record " << i;
+        record.assign(view.begin(), view.end());
+      }
+      ASSERT_EQ(record, expected);
     }
     EXPECT_EQ(reader.read_record(record), RecordStatus::EndOfFile);
     reader.rewind();

@@ -1,6 +1,6 @@
 // Reading the input data file as every procedure does.
 //
-// Exports: read_data_file_header, rewind_input_data, replication_count,
+// Exports: read_data_file_header, rewind_input_data, replication_count, case_selection,
 // select_numeric_variables (declared in input_data.h).
 #include "procedures/common/input_data.h"
 
@@ -40,6 +40,12 @@ int replication_count(const Session& session, const CaseValues& values) {
   // Written so that a weight that is not a number (from a foreign file) skips the case too.
   if (!(weight >= 1.0 && weight <= 32000.0)) return 0;
   return static_cast<int>(weight);
+}
+
+CaseSelection case_selection(const Session& session, const DataFileHeader& header) {
+  CaseSelection selection(header);
+  selection.add(session.run.weight_variable);
+  return selection;
 }
 
 void select_numeric_variables(const DataFileHeader& header, VariableList& list) {

@@ -1,8 +1,9 @@
 // What the procedures share to read the input data file: its header with the errors of a file
 // that cannot be used, the rewind to the first case, the replication count a weight gives a
-// case, and the choice of every numeric variable when a sentence names none.
+// case, the variables a pass over the cases decodes, and the choice of every numeric variable
+// when a sentence names none.
 //
-// Exports: read_data_file_header, rewind_input_data, replication_count,
+// Exports: read_data_file_header, rewind_input_data, replication_count, case_selection,
 // select_numeric_variables.
 #pragma once
 
@@ -25,6 +26,12 @@ bool read_data_file_header(Session& session, RecordReader& file, DataFileHeader&
 // How many observations the case counts for under the weight variable: 1 without one,
 // INT(w) for a weight w from 1 to 32000, otherwise 0 (the case is skipped; MISSING is below 1).
 int replication_count(const Session& session, const CaseValues& values);
+
+// The variables a pass over the cases of the input data file decodes (read_selected leaves
+// every other variable's value as it was): the weight variable, when one is set, and those the
+// procedure adds, each named once where the procedure begins its pass. header is the one
+// rewind_input_data read.
+CaseSelection case_selection(const Session& session, const DataFileHeader& header);
 
 // Every numeric variable of the file (no "$" in position 9 of its name), in file order.
 void select_numeric_variables(const DataFileHeader& header, VariableList& list);

@@ -126,8 +126,10 @@ void accumulate(Session& session, const DataFileHeader& header, const Request& r
   const auto nv = static_cast<std::size_t>(request.variables.count());
   std::vector<double> row(nv);
   std::vector<double> d(nv);
+  CaseSelection selection = case_selection(session, header);
+  selection.add(request.variables.numbers);
   CaseValues values;
-  while (read_case(session.input_data.reader, header, values)) {
+  while (read_selected(session.input_data.reader, selection, values)) {
     const int count = replication_count(session, values);
     if (count == 0) continue;
     select_values(request, values, row);

@@ -4,6 +4,7 @@
 #include "procedures/crosstabs/cell_counter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -20,6 +21,29 @@ double number(const TableVariable& v, const CaseValues& values) {
 
 const std::string& text(const TableVariable& v, const CaseValues& values) {
   return values.strings[static_cast<std::size_t>(v.number - 1)];
+}
+
+// True when two category strings are equal. The 12 characters of a string value are compared
+// as an 8-byte and a 4-byte word, in line.
+bool same_text(const std::string& a, const std::string& b) {
+  if (a.size() != NAME_LENGTH || b.size() != NAME_LENGTH) return a == b;
+  std::uint64_t a8 = 0;
+  std::uint64_t b8 = 0;
+  std::uint32_t a4 = 0;
+  std::uint32_t b4 = 0;
+  std::memcpy(&a8, a.data(), sizeof a8);
+  std::memcpy(&b8, b.data(), sizeof b8);
+  std::memcpy(&a4, a.data() + sizeof a8, sizeof a4);
+  std::memcpy(&b4, b.data() + sizeof b8, sizeof b4);
+  return a8 == b8 && a4 == b4;
+}
+
+// The slots of the cell index: a power of two at least twice the cells, so that a probe meets
+// an empty slot soon.
+unsigned slot_bits(int max_cells) {
+  unsigned bits = 1;
+  while ((std::size_t{1} << bits) < 2 * static_cast<std::size_t>(std::max(max_cells, 1))) ++bits;
+  return bits;
 }
 
 // Sorts the variable's categories ascending; returns the new place of each category by its
@@ -56,7 +80,10 @@ CellCounter::CellCounter(std::vector<TableVariable> variables, int max_categorie
     : variables_(std::move(variables)),
       max_categories_(max_categories),
       max_cells_(max_cells),
-      positions_(variables_.size()) {}
+      positions_(variables_.size()),
+      slot_bits_(slot_bits(max_cells)) {
+  index_.assign(std::size_t{1} << slot_bits_, 0);
+}
 
 bool CellCounter::has_missing(const CaseValues& values) const {
   for (const TableVariable& v : variables_) {
@@ -76,9 +103,9 @@ bool CellCounter::add(const CaseValues& values, int count) {
     known = known && positions_[k] >= 0;
   }
   if (known) {
-    const auto cell = cells_.find(key());
-    if (cell != cells_.end()) {
-      counts_[cell->second] += count;
+    const std::uint32_t cell = index_[slot_of(key())];
+    if (cell != 0) {
+      counts_[cell - 1] += count;
       return true;
     }
   }
@@ -86,8 +113,10 @@ bool CellCounter::add(const CaseValues& values, int count) {
   for (std::size_t k = 0; k < variables_.size(); ++k) {
     if (positions_[k] < 0 && !append(variables_[k], values, positions_[k])) return false;
   }
-  cells_.emplace(key(), counts_.size());
+  const std::uint64_t new_key = key();
+  keys_.push_back(new_key);
   counts_.push_back(count);
+  index_[slot_of(new_key)] = static_cast<std::uint32_t>(counts_.size());
   return true;
 }
 
@@ -101,10 +130,10 @@ bool CellCounter::finish(CrossTable& table) {
   std::vector<std::vector<int>> ranks;
   for (TableVariable& v : variables_) ranks.push_back(sort_categories(v));
   table.counts.assign(static_cast<std::size_t>(grid), 0);
-  for (const auto& [key, cell] : cells_) {
+  for (std::size_t cell = 0; cell < keys_.size(); ++cell) {
     std::size_t at = 0;
     std::size_t stride = 1;
-    std::uint64_t digits = key;
+    std::uint64_t digits = keys_[cell];
     for (std::size_t k = 0; k < variables_.size(); ++k) {
       at += stride * static_cast<std::size_t>(ranks[k][digits % radix()]);
       digits /= radix();
@@ -119,7 +148,9 @@ bool CellCounter::finish(CrossTable& table) {
 // The position of the case's value in the variable's categories, or -1.
 int CellCounter::find(const TableVariable& v, const CaseValues& values) const {
   if (v.is_string) {
-    const auto at = std::find(v.strings.begin(), v.strings.end(), text(v, values));
+    const std::string& value = text(v, values);
+    const auto at = std::find_if(v.strings.begin(), v.strings.end(),
+                                 [&value](const std::string& c) { return same_text(c, value); });
     return at == v.strings.end() ? -1 : static_cast<int>(at - v.strings.begin());
   }
   const auto at = std::find(v.numbers.begin(), v.numbers.end(), number(v, values));
@@ -148,6 +179,15 @@ std::uint64_t CellCounter::key() const {
     key = key * radix() + static_cast<std::uint64_t>(positions_[k]);
   }
   return key;
+}
+
+// The slot of the index that holds the key, or the empty slot where it belongs: probing from
+// the slot the key's multiplicative hash names, one slot after another.
+std::size_t CellCounter::slot_of(std::uint64_t key) const {
+  const std::size_t mask = index_.size() - 1;
+  auto slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64U - slot_bits_));
+  while (index_[slot] != 0 && keys_[index_[slot] - 1] != key) slot = (slot + 1) & mask;
+  return slot;
 }
 
 }  // namespace korvel

@@ -4,8 +4,8 @@
 // Exports: CellCounter.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "datafile/case_io.h"
@@ -16,7 +16,8 @@ namespace korvel {
 // Counts cases into cells within the capacities of a table. A cell is known by its key: the
 // positions of its categories in their variables' lists as the digits of a number in base
 // max_categories, the first variable's the lowest. Every capacity that fits keeps the key
-// below 2^43 (see table_capacity).
+// below 2^43 (see table_capacity). The cells lie side by side in the order made; an index of
+// twice max_cells slots (rounded up to a power of two) finds a key's cell by open addressing.
 class CellCounter {
  public:
   CellCounter(std::vector<TableVariable> variables, int max_categories, int max_cells);
@@ -42,13 +43,16 @@ class CellCounter {
   bool append(TableVariable& v, const CaseValues& values, int& position) const;
   std::uint64_t radix() const;
   std::uint64_t key() const;
+  std::size_t slot_of(std::uint64_t key) const;
 
   std::vector<TableVariable> variables_;
   int max_categories_;
   int max_cells_;
-  std::vector<int> positions_;  // the current case's category positions, -1 when new
-  std::unordered_map<std::uint64_t, std::size_t> cells_;  // key -> index into counts_
-  std::vector<std::int64_t> counts_;                      // counts by cell, in order made
+  std::vector<int> positions_;        // the current case's category positions, -1 when new
+  std::vector<std::uint32_t> index_;  // by slot: 1 + the cell holding the key there, 0 empty
+  unsigned slot_bits_ = 0;            // index_ has 2^slot_bits_ slots
+  std::vector<std::uint64_t> keys_;   // keys by cell, in order made
+  std::vector<std::int64_t> counts_;  // counts by cell, in order made
 };
 
 }  // namespace korvel

@@ -169,11 +169,15 @@ std::vector<TableVariable> table_variables(const DataFileHeader& header, const R
   return variables;
 }
 
-// Reads every case into the counter. Raises error 15 when the cells pass their capacity.
+// Reads every case into the counter, decoding the table variables of the run of row and the
+// weight. Raises error 15 when the cells pass their capacity.
 bool count_cases(Session& session, const DataFileHeader& header, const Request& request,
-                 CellCounter& counter) {
+                 std::int16_t row, CellCounter& counter) {
+  CaseSelection selection = case_selection(session, header);
+  selection.add(request.starred);
+  selection.add(row);
   CaseValues values;
-  while (read_case(session.input_data.reader, header, values)) {
+  while (read_selected(session.input_data.reader, selection, values)) {
     if (request.drop_missing && counter.has_missing(values)) continue;
     if (!counter.add(values, case_count(session, values))) {
       raise_error(session, Error::OutOfMemory);
@@ -212,7 +216,7 @@ void run_table(Session& session, const Request& request, std::int16_t row,
   if (!rewind_input_data(session, header)) return;
   CellCounter counter(table_variables(header, request, row), capacity.max_categories,
                       capacity.max_cells);
-  if (!count_cases(session, header, request, counter)) return;
+  if (!count_cases(session, header, request, row, counter)) return;
   if (counter.empty()) {
     report_template(session, " (' NO NON-MISSING VALUES TO TABULATE')");
     return;

@@ -1,18 +1,24 @@
 // Descriptive statistics (command ST).
 //
 // One pass over the input data file: every observation updates, for each selected variable, its
-// count, its extremes, its running mean and the central sums M2, M3 and M4 of the 2nd, 3rd and
-// 4th powers of the deviations from that mean. With d = x - (old mean) and n the new count,
-//   M2 += (1 - 1/n) d^2
-//   M3 += d ((n^2 - 1) d^2 / n^2 - 3 M2 / n)
-//   M4 += d (d ((n^3 - 1) d^2 / n^3 - 6 M2 / n^2) - 4 M3 / n)
-// each using the sums just updated, which keeps them exact central sums of the values so far
-// without a second pass and without the cancellation of raw power sums. One reciprocal r = 1/n
-// serves every central sum: (n^2 - 1) / n^2 = 1 - r^2 and (n^3 - 1) / n^3 = 1 - r^3; the mean
-// keeps its own division by n, which rounds once where d r would round twice. The values are held
-// scaled by a power of two (MomentScale) so that the powers of extreme deviations neither
-// overflow nor vanish. Skewness and kurtosis are the population moments m3 / m2^1.5 and
-// m4 / m2^2 - 3 (m_k = M_k / n).
+// count and its extremes, and joins a block of up to MOMENT_BLOCK values. A full block (and the
+// last one) is merged into the variable's running mean and central sums M2, M3 and M4 of the
+// 2nd, 3rd and 4th powers of the deviations from that mean. The block's own sums are taken
+// about its first value c (S_k the sums of (x - c)^k, u = S_1 / b its mean less c, b values):
+//   M2b = S2 - u S1,  M3b = S3 - 3 u S2 + 2 u^2 S1,  M4b = S4 - 4 u S3 + 6 u^2 S2 - 3 u^3 S1
+// which loses no digits, the values of a block lying close together. With a values merged so
+// far, n = a + b and d = (c - mean) + u the distance of the block's mean from the running mean
+// (taken in that order, so that no rounding of a large mean enters it),
+//   M2 += M2b + d^2 a b / n
+//   M3 += M3b + d^3 a b (a - b) / n^2 + 3 d (a M2b - b M2) / n
+//   M4 += M4b + d^4 a b (a^2 - a b + b^2) / n^3 + 6 d^2 (a^2 M2b + b^2 M2) / n^2
+//         + 4 d (a M3b - b M3) / n
+// each from the sums before the merge: exact central sums without a second pass over the file
+// and without the cancellation of raw power sums, and without a division for each value. The
+// values are held scaled by a power of two (MomentScale) so that the powers of extreme
+// deviations neither overflow nor vanish; a change of scale merges the block held at the old
+// scale first. Skewness and kurtosis are the population moments m3 / m2^1.5 and m4 / m2^2 - 3
+// (m_k = M_k / n).
 //
 // The cases may be split into BY groups (the file sorted by the BY variables); each group
 // prints its own table and writes one case to a pending SAVE file.
@@ -50,6 +56,8 @@ constexpr int WORK_REALS = 750;
 constexpr int BLOCK_SIZE = 5;
 // Characters of every printed value.
 constexpr int FIELD_WIDTH = 12;
+// Values of one variable gathered before they are merged into its sums.
+constexpr int MOMENT_BLOCK = 32;
 // Entries of STATISTICS_OPTIONS, and the code of its BY entry.
 constexpr int OPTION_COUNT = 13;
 constexpr int BY_OPTION = 11;
@@ -57,7 +65,7 @@ constexpr int BY_OPTION = 11;
 // The running sums of one selected variable within a group. The mean and the central sums are
 // those of the values as the scale holds them.
 struct Accumulator {
-  double n = 0.0;            // observations with a value (a real: weights replicate cases)
+  double n = 0.0;            // observations merged (a real: weights replicate cases)
   double mean = 0.0;         // running mean of those values
   double m2 = 0.0;           // running sum of squared deviations from the mean
   double m3 = 0.0;           // of cubed deviations; kept only for skewness or kurtosis
@@ -65,6 +73,8 @@ struct Accumulator {
   double minimum = 1.0e35;   // smallest value; 1.0E35 while none was seen
   double maximum = MISSING;  // largest value; MISSING (-1.0E36) while none was seen
   MomentScale scale;         // the power of two the values are held by
+  std::array<double, MOMENT_BLOCK> block{};  // held values not merged yet
+  int pending = 0;                           // how many of them
 };
 
 // The statistics of one variable at the end of a group; MISSING where no value was seen.
@@ -301,23 +311,67 @@ void shift_sums(Accumulator& a, int shift) {
   shift_sum(a.m4, 4, shift);
 }
 
-// One step of the updating formulas for one value.
+// Merges the pending block into the running sums (the formulas at the top of the file).
+void merge_block(Accumulator& a, bool third, bool fourth) {
+  if (a.pending == 0) return;
+  const auto values = std::span<const double>(a.block).first(static_cast<std::size_t>(a.pending));
+  const double c = values[0];
+  double s1 = 0.0;
+  double s2 = 0.0;
+  double s3 = 0.0;
+  double s4 = 0.0;
+  for (const double x : values) {
+    const double d = x - c;
+    const double d2 = d * d;
+    s1 += d;
+    s2 += d2;
+    s3 += d2 * d;
+    s4 += d2 * d2;
+  }
+  const double b = static_cast<double>(a.pending);
+  const double u = s1 / b;
+  const double m2b = s2 - u * s1;
+  const double m3b = s3 - 3.0 * u * s2 + 2.0 * u * u * s1;
+  const double m4b = s4 - 4.0 * u * s3 + 6.0 * u * u * s2 - 3.0 * u * u * u * s1;
+  a.pending = 0;
+  if (a.n == 0.0) {
+    a.n = b;
+    a.mean = c + u;
+    a.m2 = m2b;
+    if (third) a.m3 = m3b;
+    if (fourth) a.m4 = m4b;
+    return;
+  }
+  const double na = a.n;
+  const double n = na + b;
+  const double d = (c - a.mean) + u;
+  const double d2 = d * d;
+  const double ab = na * b;
+  if (fourth) {
+    a.m4 += m4b + d2 * d2 * ab * (na * na - ab + b * b) / (n * n * n) +
+            6.0 * d2 * (na * na * m2b + b * b * a.m2) / (n * n) +
+            4.0 * d * (na * m3b - b * a.m3) / n;
+  }
+  if (third) {
+    a.m3 += m3b + d2 * d * ab * (na - b) / (n * n) + 3.0 * d * (na * m2b - b * a.m2) / n;
+  }
+  a.m2 += m2b + d2 * ab / n;
+  a.mean += d * b / n;
+  a.n = n;
+}
+
+// One value: the extremes at once, the moments when its block is merged.
 void add_value(Accumulator& a, double x, bool third, bool fourth) {
   if (x < a.minimum) a.minimum = x;
   if (x > a.maximum) a.maximum = x;
   double held = 0.0;
   if (!a.scale.holds(x, held)) {
+    merge_block(a, third, fourth);
     const int shift = a.scale.rescale(x, held);
     if (shift != 0) shift_sums(a, shift);
   }
-  a.n += 1.0;
-  const double r = 1.0 / a.n;
-  const double d = held - a.mean;
-  const double d2 = d * d;
-  a.mean += d / a.n;
-  a.m2 += (1.0 - r) * d2;
-  if (third) a.m3 += d * ((1.0 - r * r) * d2 - 3.0 * a.m2 * r);
-  if (fourth) a.m4 += d * (d * ((1.0 - r * r * r) * d2 - 6.0 * a.m2 * (r * r)) - 4.0 * a.m3 * r);
+  a.block[static_cast<std::size_t>(a.pending++)] = held;
+  if (a.pending == MOMENT_BLOCK) merge_block(a, third, fourth);
 }
 
 // One observation of the case: every selected variable with a value.
@@ -519,7 +573,10 @@ void run_groups(Session& session, const DataFileHeader& header, const Request& r
       return;
     }
     if (request.grouped() && total > 0) print_group_heading(session, header, request, state);
-    for (std::size_t i = 0; i < nv; ++i) results[i] = final_step(sums[i], request);
+    for (std::size_t i = 0; i < nv; ++i) {
+      merge_block(sums[i], request.third_moment(), request.show[kKurtosis]);
+      results[i] = final_step(sums[i], request);
+    }
     report_template(session, " (/' TOTAL OBSERVATIONS:',I5)",
                     TemplateItems().real(static_cast<double>(total)));
     print_table(session, header, request, results);

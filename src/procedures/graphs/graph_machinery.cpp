@@ -102,6 +102,18 @@ RowFate load_row(const GraphRequest& request, const CaseValues& values, int row,
   return RowFate::Kept;
 }
 
+// The variables load_row reads, and the weight.
+CaseSelection graph_selection(const Session& session, const DataFileHeader& header,
+                              const GraphRequest& request) {
+  CaseSelection selection = case_selection(session, header);
+  selection.add(request.x_variable);
+  for (std::size_t j = 0; j < request.y_list.size(); ++j) {
+    selection.add(request.y_list[j]);
+    selection.add(request.y_modes[j]);
+  }
+  return selection;
+}
+
 // Sizes the arrays of cases for the request and empties them.
 void prepare_cases(const GraphRequest& request, GraphCases& cases) {
   const auto capacity = static_cast<std::size_t>(std::max(request.capacity, 0));
@@ -163,8 +175,9 @@ bool load_graph_cases(Session& session, GraphInput& input, const GraphRequest& r
   prepare_cases(request, cases);
   if (input.end_met) return true;
   const auto category_capacity = static_cast<std::size_t>(request.category_capacity);
+  const CaseSelection selection = graph_selection(session, input.header, request);
   for (;;) {
-    if (!read_case(session.input_data.reader, input.header, input.values)) {
+    if (!read_selected(session.input_data.reader, selection, input.values)) {
       input.end_met = true;
       return !session.input_data.reader.stopped();
     }

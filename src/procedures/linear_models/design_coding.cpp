@@ -42,6 +42,28 @@ double coded_value(const ModelTables& model, std::int16_t v, const CaseValues& v
   return l == c + 1 ? -1.0 : 0.0;
 }
 
+// The product of two coded values, MISSING when either is.
+double coded_product(double product, double value) {
+  return is_missing(value) || is_missing(product) ? MISSING : product * value;
+}
+
+// The design row of a model without a categorical factor: each term is one column, the product
+// of its variables' values (CONSTANT is 1), with no level to look up and no odometer to turn.
+void code_continuous_case(const ModelTables& model, const Design& design, const CaseValues& values,
+                          std::span<double> x) {
+  for (int t = 0; t < model.term_count; ++t) {
+    double product = 1.0;
+    for (int f = 0; f < MAX_FACTORS; ++f) {
+      const std::int16_t v = model.factor(t, f);
+      if (v == 0) break;
+      const double value =
+          v == CONSTANT_SLOT ? 1.0 : values.numeric[static_cast<std::size_t>(v - 1)];
+      product = coded_product(product, value);
+    }
+    x[static_cast<std::size_t>(design.term_first[static_cast<std::size_t>(t)])] = product;
+  }
+}
+
 }  // namespace
 
 bool count_design_columns(Session& session, Design& design) {
@@ -92,6 +114,10 @@ bool code_case(Session& session, const Design& design, const CaseValues& values,
                std::int32_t case_number, double& y, std::span<double> x) {
   const ModelTables& model = session.model;
   y = values.numeric[static_cast<std::size_t>(model.dependent() - 1)];
+  if (!design.anova) {
+    code_continuous_case(model, design, values, x);
+    return true;
+  }
   bool bad = false;
   std::array<int, MAX_FACTORS> index{};
   for (int t = 0; t < model.term_count; ++t) {
@@ -103,7 +129,7 @@ bool code_case(Session& session, const Design& design, const CaseValues& values,
       for (int f = 0; f < factors; ++f) {
         const double value =
             coded_value(model, model.factor(t, f), values, index[static_cast<std::size_t>(f)], bad);
-        product = is_missing(value) || is_missing(product) ? MISSING : product * value;
+        product = coded_product(product, value);
       }
       x[static_cast<std::size_t>(design.term_first[static_cast<std::size_t>(t)] + k)] = product;
       for (int f = factors - 1; f >= 0; --f) {

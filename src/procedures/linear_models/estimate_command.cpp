@@ -17,6 +17,7 @@
 #include "procedures/linear_models/model_diagnostics.h"
 #include "procedures/linear_models/model_report.h"
 #include "session/messages.h"
+#include "session/model_tables.h"
 #include "session/session.h"
 
 namespace korvel {
@@ -34,12 +35,27 @@ double case_weight(const Session& session, const CaseValues& values) {
   return std::trunc(v);
 }
 
+// The variables the model codes: the dependent variable, every factor of every term, and the
+// weight.
+CaseSelection model_selection(const Session& session, const DataFileHeader& header) {
+  const ModelTables& model = session.model;
+  CaseSelection selection = case_selection(session, header);
+  selection.add(model.dependent());
+  for (int t = 0; t < model.term_count; ++t) {
+    for (int f = 0; f < model.factor_count(t); ++f) {
+      const std::int16_t v = model.factor(t, f);
+      if (v != CONSTANT_SLOT) selection.add(v);
+    }
+  }
+  return selection;
+}
+
 // Reads the next case and codes it into row (y, the design values, the weight); false at the
 // end of the cases. An illegal factor level raises model error 7 and sets `legal` false.
-bool next_record(Session& session, const DataFileHeader& header, const Design& design,
+bool next_record(Session& session, const CaseSelection& selection, const Design& design,
                  CaseValues& values, std::int32_t& case_number, std::span<double> row,
                  bool& legal) {
-  if (!read_case(session.input_data.reader, header, values)) return false;
+  if (!read_selected(session.input_data.reader, selection, values)) return false;
   if (case_number < INT32_MAX) ++case_number;
   const auto x = row.subspan(1, static_cast<std::size_t>(design.columns));
   legal = code_case(session, design, values, case_number, row[0], x) && legal;
@@ -58,11 +74,12 @@ bool data_pass(Session& session, const DataFileHeader& header, const Design& des
                CrossProducts& sums) {
   std::vector<double> row(static_cast<std::size_t>(design.columns) + 2);
   const std::span<const double> x(row.data() + 1, static_cast<std::size_t>(design.columns));
+  const CaseSelection selection = model_selection(session, header);
   CaseValues values;
   std::int32_t case_number = 0;
   std::int32_t deleted = 0;
   bool legal = true;
-  while (next_record(session, header, design, values, case_number, row, legal)) {
+  while (next_record(session, selection, design, values, case_number, row, legal)) {
     if (record_missing(row)) {
       if (deleted < INT32_MAX) ++deleted;
     } else if (row.back() > 0.0) {
@@ -93,10 +110,11 @@ RecordSource reread_records(Session& session, const Design& design) {
       return;
     }
     std::vector<double> row(static_cast<std::size_t>(design.columns) + 2);
+    const CaseSelection selection = model_selection(session, header);
     CaseValues values;
     std::int32_t case_number = 0;
     bool legal = true;
-    while (next_record(session, header, design, values, case_number, row, legal)) visit(row);
+    while (next_record(session, selection, design, values, case_number, row, legal)) visit(row);
   };
 }
 

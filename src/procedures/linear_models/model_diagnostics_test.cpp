@@ -171,6 +171,30 @@ TEST_F(ModelDiagnostics, ContinuousTimesFactorColumns) {
   }
 }
 
+// Without a factor every term is one column: the product of its variables' values, missing when
+// any of them is, the constant left out of the saved columns.
+TEST_F(ModelDiagnostics, ContinuousTermsSaveTheProductsOfTheirValues) {
+  run_on({"X", "Z", "Y"},
+         {{2.0, 3.0, 1.0},
+          {M, 2.0, 2.0},
+          {4.0, M, 3.0},
+          {-1.5, 2.0, 4.0},
+          {3.0, 0.5, 6.0},
+          {5.0, -2.0, 5.0},
+          {1.0, 1.0, 2.0}},
+         {"MO Y = CONSTANT + X + X*Z + Z", "SAVE D", "ES"});
+  const Saved saved = read_saved(path("D.PRX"));
+  ASSERT_EQ(saved.header.variable_count, 10);
+  ASSERT_EQ(saved.cases.size(), 7U);
+  const double expected[][3] = {{2.0, 6.0, 3.0},   {M, M, 2.0},     {4.0, M, M},
+                                {-1.5, -3.0, 2.0}, {3.0, 1.5, 0.5}, {5.0, -10.0, -2.0},
+                                {1.0, 1.0, 1.0}};
+  for (std::size_t i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(saved.cases[i][7 + k], expected[i][k]);
+  }
+}
+
 // A factor level holding one case: that case fits itself, its leverage is 1 (not 1 less a
 // rounding) and COOK, STUDENT and SEPRED are undefined, so missing. The other cases are
 // ordinary. Reference: the closed forms of a one-way layout (h = 1 / size of the level, the

@@ -37,8 +37,10 @@ bool load_test_cases(Session& session, const TestFrame& frame, bool drop_incompl
                      CaseMatrix& matrix) {
   const std::vector<std::int16_t>& numbers = frame.variables.numbers;
   matrix.columns = numbers.size();
+  CaseSelection selection = case_selection(session, frame.header);
+  selection.add(numbers);
   CaseValues& values = session.case_values;
-  while (read_case(session.input_data.reader, frame.header, values)) {
+  while (read_selected(session.input_data.reader, selection, values)) {
     const int w = replication_count(session, values);
     if (w < 1) continue;
     const std::size_t start = matrix.values.size();

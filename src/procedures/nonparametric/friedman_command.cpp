@@ -24,7 +24,8 @@
 namespace korvel {
 namespace {
 
-// The rank sum of each variable over the rows of the case matrix.
+// The rank sum of each variable over the rows of the case matrix. A short row is ranked by
+// counting; a longer one through a sorted index.
 std::vector<double> rank_sums(const CaseMatrix& cases) {
   const std::size_t k = cases.columns;
   std::vector<double> sums(k, 0.0);
@@ -34,8 +35,12 @@ std::vector<double> rank_sums(const CaseMatrix& cases) {
   std::vector<double> ranks(k);
   for (std::size_t r = 0; r < cases.rows(); ++r) {
     const std::span<const float> row = cases.row(r);
-    sort_index_single(row, index);
-    average_ranks(row, index, once, ranks);
+    if (k <= SHORT_ROW) {
+      short_row_ranks(row, ranks);
+    } else {
+      sort_index_single(row, index);
+      average_ranks(row, index, once, ranks);
+    }
     const auto w = static_cast<double>(cases.weights[r]);
     for (std::size_t j = 0; j < k; ++j) sums[j] += w * ranks[j];
   }

@@ -201,5 +201,40 @@ TEST(AverageRanks, TiesShareTheirAverageAndWeightsRepeat) {
   }
 }
 
+TEST(ShortRowRanks, CountingGivesTheRanksOfTheSortedIndex) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::vector<float> values;
+    std::vector<double> expected;
+  } cases[] = {
+      {{3.0F, 1.0F, 2.0F}, {3.0, 1.0, 2.0}},
+      // Ties share their average, a run of three included.
+      {{2.0F, 1.0F, 2.0F, 2.0F}, {3.0, 1.0, 3.0, 3.0}},
+      {{5.0F, 5.0F}, {1.5, 1.5}},
+      {{7.0F}, {1.0}},
+      // Zeros of either sign are one value; infinities rank at the ends.
+      {{-0.0F, infinity, 0.0F, -infinity}, {2.5, 4.0, 2.5, 1.0}},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // The longest short row: 16 values 7 7 6 6 ... 0 0, each pair sharing its average rank.
+  Case& pairs = all.emplace_back();
+  for (std::size_t k = 0; k < SHORT_ROW; ++k) {
+    const auto value = static_cast<float>((SHORT_ROW - 1 - k) / 2);
+    pairs.values.push_back(value);
+    pairs.expected.push_back(2.0 * static_cast<double>(value) + 1.5);
+  }
+  for (const Case& c : all) {
+    std::vector<double> counted(c.values.size());
+    short_row_ranks(c.values, counted);
+    EXPECT_EQ(counted, c.expected);
+    std::vector<std::int32_t> index(c.values.size());
+    const std::vector<std::int32_t> once(c.values.size(), 1);
+    std::vector<double> sorted(c.values.size());
+    sort_index_single(c.values, index);
+    average_ranks(c.values, index, once, sorted);
+    EXPECT_EQ(counted, sorted);
+  }
+}
+
 }  // namespace
 }  // namespace korvel

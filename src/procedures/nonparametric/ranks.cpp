@@ -5,7 +5,7 @@
 // linear time on any arrangement of keys. Any order of equal keys serves the rank tests, where
 // every member of a run of ties gets the same rank.
 //
-// Exports: sort_index_single, average_ranks.
+// Exports: sort_index_single, average_ranks, short_row_ranks.
 #include "procedures/nonparametric/ranks.h"
 
 #include <algorithm>
@@ -86,6 +86,20 @@ void average_ranks(std::span<const float> values, std::span<const std::int32_t> 
     for (std::size_t p = first; p < end; ++p) ranks[item(p)] = rank;
     position += repetitions;
     first = end;
+  }
+}
+
+void short_row_ranks(std::span<const float> values, std::span<double> ranks) {
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const float value = values[k];
+    std::size_t smaller = 0;
+    std::size_t equal = 0;
+    for (const float other : values) {
+      smaller += other < value ? 1U : 0U;
+      equal += other == value ? 1U : 0U;
+    }
+    // The run of equal values starts at position smaller + 1 and holds `equal` of them.
+    ranks[k] = static_cast<double>(smaller) + 1.0 + (static_cast<double>(equal) - 1.0) / 2.0;
   }
 }
 

@@ -64,8 +64,10 @@ void sign_test_command(Session& session) {
   if (!open_test_frame(session, NparTest::Sign, frame)) return;
   const auto v = static_cast<std::size_t>(frame.variables.count());
   PairCounts counts(v);
+  CaseSelection selection = case_selection(session, frame.header);
+  selection.add(frame.variables.numbers);
   CaseValues& values = session.case_values;
-  while (read_case(session.input_data.reader, frame.header, values)) {
+  while (read_selected(session.input_data.reader, selection, values)) {
     const int w = replication_count(session, values);
     if (w >= 1) count_case(frame, values, w, counts);
   }

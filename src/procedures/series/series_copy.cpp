@@ -62,6 +62,8 @@ int first_numeric_variable(const DataFileHeader& header) {
 bool read_series(Session& session, const DataFileHeader& header, int variable, int& c) {
   SeriesWorkArea& area = session.series;
   const int free_reals = SERIES_REALS - area.first_free_real;
+  CaseSelection selection = case_selection(session, header);
+  selection.add(variable);
   CaseValues values;
   c = 0;
   for (;;) {
@@ -69,7 +71,7 @@ bool read_series(Session& session, const DataFileHeader& header, int variable, i
       raise_error(session, Error::OutOfMemory);
       return false;
     }
-    if (!read_case(session.input_data.reader, header, values)) {
+    if (!read_selected(session.input_data.reader, selection, values)) {
       return !session.input_data.reader.stopped();
     }
     const double x = values.numeric[static_cast<std::size_t>(variable - 1)];
