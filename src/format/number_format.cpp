@@ -68,11 +68,11 @@ int truncated_log10(double a) {
   return static_cast<int>(std::trunc(std::clamp(std::log10(a), -400.0, 400.0)));
 }
 
-// One field under construction, blank at first, in characters that the caller owns: positions
+// One field under construction in characters that the caller owns and has blanked: positions
 // 1..width, writes outside the field are dropped.
 class Field {
  public:
-  Field(char* chars, int width) : chars_(chars), width_(width) { fill(' '); }
+  Field(char* chars, int width) : chars_(chars), width_(width) {}
   int width() const { return width_; }
   void put(int position, char c) {
     if (position >= 1 && position <= width_) chars_[position - 1] = c;
@@ -93,6 +93,12 @@ class Field {
     if (run > 0) chars_[run - 1] = '-';
   }
   void fill(char c) { std::fill(chars_, chars_ + width_, c); }
+  // Writes the last `count` characters of text so that they end at the field's last position;
+  // those that would fall left of position 1 are dropped.
+  void put_right(const char* text, int count) {
+    const int kept = std::min(count, width_);
+    std::copy_n(text + (count - kept), kept, chars_ + (width_ - kept));
+  }
 
  private:
   char* chars_;
@@ -138,31 +144,38 @@ constexpr double kIntegerLimit = 1.0e15;
 // How far, relative to itself, a scaled magnitude must lie from the nearest integer for the
 // integer conversion: the digit loop drifts by a few units in 10^-16 at most.
 constexpr double kBoundaryMargin = 1.0e-12;
+// The most decimals the integer conversion writes (the field's characters are made in a buffer).
+constexpr int kIntegerDecimals = 20;
 
 // The fixed form of write_fixed by one integer conversion: the digits of floor((a + r) *
 // 10^decimals), the point before the last `decimals` of them. False, with nothing written, when
 // that value is too near an integer (or too large) for its digits to be sure to match the loop's.
 bool write_fixed_integer(Field& field, double a, double r, int decimals) {
   const int d = std::max(decimals, 0);
+  if (d > kIntegerDecimals) return false;
   const double v = (a + r) * power_of_ten(d);
   if (!(v < kIntegerLimit)) return false;
-  const double whole = std::floor(v);
+  auto n = static_cast<std::int64_t>(v);  // v is positive: the conversion is the floor
+  const auto whole = static_cast<double>(n);
   const double margin = kBoundaryMargin * v;
   if (v - whole <= margin || whole + 1.0 - v <= margin) return false;
-  auto n = static_cast<std::uint64_t>(whole);
-  int i = field.width();
+  // The characters are made right to left at the end of a buffer that holds the longest (20
+  // decimals, the point and a zero), then placed at the right of the field.
+  std::array<char, 24> text{};
+  int start = static_cast<int>(text.size());
   const auto next_digit = [&n] {
     const auto digit = static_cast<char>('0' + n % 10);
     n /= 10;
     return digit;
   };
   if (decimals >= 0) {
-    for (int k = 0; k < d; ++k) field.put(i--, next_digit());
-    field.put(i--, '.');
+    for (int k = 0; k < d; ++k) text[static_cast<std::size_t>(--start)] = next_digit();
+    text[static_cast<std::size_t>(--start)] = '.';
   }
   do {
-    field.put(i--, next_digit());
+    text[static_cast<std::size_t>(--start)] = next_digit();
   } while (n != 0);
+  field.put_right(text.data() + start, static_cast<int>(text.size()) - start);
   return true;
 }
 
@@ -278,7 +291,7 @@ void append_number(std::string& out, double x, int width, int decimals, bool exp
   if (width <= 0) return;
   const std::size_t start = out.size();
   const int w = std::min(width, kMaxField);
-  out.resize(start + static_cast<std::size_t>(w));
+  out.append(static_cast<std::size_t>(w), ' ');
   Field field(out.data() + start, w);
   write_number(field, x, decimals, exponent_for_small, DigitPath::Any);
 }

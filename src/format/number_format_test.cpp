@@ -200,8 +200,8 @@ std::vector<double> awkward_values() {
 TEST(FormatNumberPaths, IntegerConversionGivesTheDigitLoopsField) {
   std::uint64_t answered = 0;
   for (double x : awkward_values()) {
-    for (int width = 1; width <= 24; ++width) {
-      for (int decimals = -1; decimals <= 12; ++decimals) {
+    for (int width = 1; width <= 26; ++width) {
+      for (int decimals = -1; decimals <= 23; ++decimals) {
         for (bool small : {false, true}) {
           const std::string loop = format_number_by_digit_loop(x, width, decimals, small);
           const std::optional<std::string> integer =
