@@ -152,7 +152,7 @@ def print_jobs(jobs, wall, peak):
     """One line a job: its figures and its paired wall ratios against the others."""
     def ratio_text(slow, fast):
         ratio = paired_ratio(wall, slow, fast)
-        return f"{ratio:7.1f}" if ratio is not None else f"{'-':>7}"
+        return f"{ratio:8.1f}" if ratio is not None else f"{'-':>8}"
 
     def median_text(name):
         return f"{statistics.median(wall[name]) * 1000:8.2f}" if name in wall else f"{'-':>8}"
@@ -163,8 +163,8 @@ def print_jobs(jobs, wall, peak):
     print()
     print("per job (wall ms; ratios are paired medians: before/now, PSPP/now, R/now, now/cat;"
           " peak KiB)")
-    print(f"{'job':16} {'before':>8} {'now':>8} {'bef/now':>7} {'PSPP/':>7} {'R/':>7} "
-          f"{'/cat':>7} {'peak bef':>8} {'peak now':>8}")
+    print(f"{'job':16} {'before':>8} {'now':>8} {'bef/now':>8} {'PSPP/now':>8} {'R/now':>8} "
+          f"{'now/cat':>8} {'peak bef':>8} {'peak now':>8}")
     for name, note in jobs:
         if name not in wall:
             continue

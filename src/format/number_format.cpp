@@ -155,12 +155,15 @@ bool write_fixed_integer(Field& field, double a, double r, int decimals) {
   if (d > kIntegerDecimals) return false;
   const double v = (a + r) * power_of_ten(d);
   if (!(v < kIntegerLimit)) return false;
-  auto n = static_cast<std::int64_t>(v);  // v is positive: the conversion is the floor
-  const auto whole = static_cast<double>(n);
+  // v is positive: the conversion is the floor; the digits come from an unsigned copy, whose
+  // division by ten is the cheaper.
+  const auto floor = static_cast<std::int64_t>(v);
+  const auto whole = static_cast<double>(floor);
   const double margin = kBoundaryMargin * v;
   if (v - whole <= margin || whole + 1.0 - v <= margin) return false;
   // The characters are made right to left at the end of a buffer that holds the longest (20
   // decimals, the point and a zero), then placed at the right of the field.
+  auto n = static_cast<std::uint64_t>(floor);
   std::array<char, 24> text{};
   int start = static_cast<int>(text.size());
   const auto next_digit = [&n] {
