@@ -17,7 +17,12 @@ together, which the ratio of two separate medians does not allow.
 Before every run the files matching CLEAN (blank-separated patterns, "" for none) are
 removed, outside the timing: the jobs that write files then never meet the overwrite question.
 
-Usage: paired_runs.py MANIFEST ROUNDS WARMUP CLEAN [SLOW:FAST ...]
+With --jobs JOBS (lines NAME <tab> NOTE), a table of the jobs follows: for each job NAME, its
+median and peak memory, and the paired ratios of before-NAME (an earlier build), pspp-NAME and
+R-NAME to it and of it to cat-data, where those commands were run; the note is printed beside
+the job's figures in every table.
+
+Usage: paired_runs.py [--jobs JOBS] MANIFEST ROUNDS WARMUP CLEAN [SLOW:FAST ...]
 """
 import glob
 import os
@@ -70,10 +75,33 @@ def peak_memory(stdin_path, argv):
     return int(value)
 
 
+def read_jobs(path):
+    jobs = []
+    with open(path) as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            jobs.append((fields[0], fields[1] if len(fields) > 1 else ""))
+    return jobs
+
+
+def paired_ratio(times, slow, fast):
+    """Median over the rounds of slow / fast, or None when either was not run."""
+    if slow not in times or fast not in times:
+        return None
+    ratios = [s / f for s, f in zip(times[slow], times[fast]) if f > 0]
+    return statistics.median(ratios) if ratios else None
+
+
 def main():
-    manifest, rounds, warmup = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-    clean = sys.argv[4].split()
-    pairs = [p.split(":") for p in sys.argv[5:]]
+    args = sys.argv[1:]
+    jobs = []
+    if args[:1] == ["--jobs"]:
+        jobs = read_jobs(args[1])
+        args = args[2:]
+    manifest, rounds, warmup = args[0], int(args[1]), int(args[2])
+    clean = args[3].split()
+    pairs = [p.split(":") for p in args[4:]]
+    notes = {name: note for name, note in jobs if note}
     commands = read_manifest(manifest)
     names = [name for name, _, _ in commands]
     wall = {name: [] for name in names}
@@ -94,19 +122,56 @@ def main():
                 os.remove(path)
         peak[name] = peak_memory(stdin_path, argv)
 
+    def note_of(*commands):
+        for command in commands:
+            for prefix in ("", "before-", "pspp-", "R-"):
+                if prefix and command.startswith(prefix) and command[len(prefix):] in notes:
+                    return "  " + notes[command[len(prefix):]]
+            if command in notes:
+                return "  " + notes[command]
+        return ""
+
     print(f"{'command':24} {'median ms':>10} {'cpu ms':>8} {'peak KiB':>9}")
     for name in names:
         print(f"{name:24} {statistics.median(wall[name]) * 1000:10.2f} "
-              f"{statistics.median(cpu[name]) * 1000:8.2f} {peak[name]:9d}")
+              f"{statistics.median(cpu[name]) * 1000:8.2f} {peak[name]:9d}{note_of(name)}")
     print()
     print(f"{'paired ratio (median of rounds)':40} {'wall':>6} {'cpu':>6}")
     for slow, fast in pairs:
         if slow not in wall or fast not in wall:
             continue
-        wall_ratio = statistics.median(s / f for s, f in zip(wall[slow], wall[fast]))
-        cpu_ratios = [s / f for s, f in zip(cpu[slow], cpu[fast]) if f > 0]
-        cpu_ratio = f"{statistics.median(cpu_ratios):6.1f}" if cpu_ratios else "     -"
-        print(f"{slow + ' / ' + fast:40} {wall_ratio:6.1f} {cpu_ratio}")
+        wall_ratio = paired_ratio(wall, slow, fast)
+        cpu_ratio = paired_ratio(cpu, slow, fast)
+        cpu_text = f"{cpu_ratio:6.1f}" if cpu_ratio is not None else "     -"
+        print(f"{slow + ' / ' + fast:40} {wall_ratio:6.1f} {cpu_text}{note_of(slow, fast)}")
+    if jobs:
+        print_jobs(jobs, wall, peak)
+
+
+def print_jobs(jobs, wall, peak):
+    """One line a job: its figures and its paired wall ratios against the others."""
+    def ratio_text(slow, fast):
+        ratio = paired_ratio(wall, slow, fast)
+        return f"{ratio:8.1f}" if ratio is not None else f"{'-':>8}"
+
+    def median_text(name):
+        return f"{statistics.median(wall[name]) * 1000:8.2f}" if name in wall else f"{'-':>8}"
+
+    def peak_text(name):
+        return f"{peak[name]:8d}" if name in peak else f"{'-':>8}"
+
+    print()
+    print("per job (wall ms; ratios are paired medians: before/now, PSPP/now, R/now, now/cat;"
+          " peak KiB)")
+    print(f"{'job':16} {'before':>8} {'now':>8} {'bef/now':>8} {'PSPP/now':>8} {'R/now':>8} "
+          f"{'now/cat':>8} {'peak bef':>8} {'peak now':>8}")
+    for name, note in jobs:
+        if name not in wall:
+            continue
+        print(f"{name:16} {median_text('before-' + name)} {median_text(name)} "
+              f"{ratio_text('before-' + name, name)} {ratio_text('pspp-' + name, name)} "
+              f"{ratio_text('R-' + name, name)} {ratio_text(name, 'cat-data')} "
+              f"{peak_text('before-' + name)} {peak_text(name)}{'  ' + note if note else ''}")
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ SORT REGION$ X1' "SORT CASES BY REGION X1.
 SAVE OUTFILE='OUTSORT.sav'." \
   'saveRDS(x[order(x$REGION, x$X1), ], "OUTSORT.rds", compress = FALSE)'
 pairs+=("sort:use-put")
-job rank 'USE RANK699
+NOTE='699 cases: the capacity of RANK' job rank 'USE RANK699
 SAVE OUTRANK
 RANK X1' "N OF CASES 699.
 RANK VARIABLES=X1 /RANK INTO RX1.

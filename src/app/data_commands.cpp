@@ -17,6 +17,9 @@
 namespace korvel {
 namespace {
 
+// The text copy's lines are written in blocks of about this many characters.
+constexpr std::size_t kTextCopyBlock = 32 * 1024;
+
 // Reads the header of the input data file into the session: the name block and the counts.
 // Raises error 10 for a file that cannot be read, 15 for one with too many variables.
 bool read_input_header(Session& session) {
@@ -115,11 +118,18 @@ void text_copy_command(Session& session) {
   if (read_input_header(session)) {
     const RunState& run = session.run;
     CaseValues values;
+    // The lines of many cases are built in one buffer, kept from block to block, and mapped
+    // and written a block at a time.
+    std::string lines;
     while (read_case(session.input_data.reader, session.file_header, values)) {
-      text_write(session, text,
-                 case_lines(session.file_header, values, NAME_LENGTH, run.report_decimals,
-                            run.exponent_for_small));
+      case_lines(session.file_header, values, NAME_LENGTH, run.report_decimals,
+                 run.exponent_for_small, lines);
+      if (lines.size() >= kTextCopyBlock) {
+        text_write_in_place(session, text, lines);
+        lines.clear();
+      }
     }
+    text_write_in_place(session, text, lines);
   }
   // A copy cut short by an error or an interruption is not kept: the file it would have
   // replaced stays. One the system could not write completely (a full disk) is reported.

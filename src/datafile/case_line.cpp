@@ -15,10 +15,10 @@ bool left_out(const std::string& name) {
 
 }  // namespace
 
-std::string case_lines(const DataFileHeader& header, const CaseValues& values, int width,
-                       int decimals, bool exponent_for_small) {
-  std::string text;
-  std::size_t line_start = 0;
+void case_lines(const DataFileHeader& header, const CaseValues& values, int width, int decimals,
+                bool exponent_for_small, std::string& text) {
+  const std::size_t case_start = text.size();
+  std::size_t line_start = case_start;
   const auto count = static_cast<std::size_t>(header.variable_count);
   for (std::size_t j = 0; j < count; ++j) {
     const std::string& name = header.names[j];
@@ -34,7 +34,7 @@ std::string case_lines(const DataFileHeader& header, const CaseValues& values, i
     } else {
       // A NaN from a file written elsewhere is a missing value and is written as one.
       const double x = values.numeric[j];
-      text += format_number(is_missing(x) ? MISSING : x, width, decimals, exponent_for_small);
+      append_number(text, is_missing(x) ? MISSING : x, width, decimals, exponent_for_small);
     }
     // A comma follows every variable but the last one written.
     const bool last = j + 1 == count || (j + 2 == count && left_out(header.names[j + 1]));
@@ -44,8 +44,7 @@ std::string case_lines(const DataFileHeader& header, const CaseValues& values, i
       line_start = text.size();
     }
   }
-  if (text.size() != line_start || text.empty()) text += '\n';
-  return text;
+  if (text.size() != line_start || text.size() == case_start) text += '\n';
 }
 
 }  // namespace korvel

@@ -5,12 +5,20 @@
 // and each digit is the truncated quotient of the remainder by the current power of ten, which
 // is then divided by ten. Positions are counted from 1 at the left of the field, as the layout
 // rules are stated.
+//
+// That digit loop costs a division chain a digit. Most fixed fields take a shorter way: when
+// the rounded magnitude scaled by 10^decimals lies well clear of an integer (more than 1e-12 of
+// itself away), the loop's digits, whose drift is far below that, are exactly the decimal digits
+// of its integer part, and those come from one conversion to a 64-bit integer. Values nearer a
+// digit boundary (exact halves, carries, powers of ten) keep the loop.
 #include "format/number_format.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,13 +68,14 @@ int truncated_log10(double a) {
   return static_cast<int>(std::trunc(std::clamp(std::log10(a), -400.0, 400.0)));
 }
 
-// One field under construction: positions 1..width, writes outside the field are dropped.
+// One field under construction in characters that the caller owns and has blanked: positions
+// 1..width, writes outside the field are dropped.
 class Field {
  public:
-  explicit Field(int width) : chars_(static_cast<std::size_t>(width), ' ') {}
-  int width() const { return static_cast<int>(chars_.size()); }
+  Field(char* chars, int width) : chars_(chars), width_(width) {}
+  int width() const { return width_; }
   void put(int position, char c) {
-    if (position >= 1 && position <= width()) chars_[static_cast<std::size_t>(position - 1)] = c;
+    if (position >= 1 && position <= width_) chars_[position - 1] = c;
   }
   // One digit step: k = trunc(a / p) written at position when it is a digit, then a -= k * p.
   // A quotient beyond 9 (drift of the binary arithmetic at extreme exponents) is held to 9.
@@ -79,15 +88,21 @@ class Field {
   }
   // Writes "-" on the last blank of the leading run of blanks, if there is one.
   void put_sign() {
-    const std::size_t first = chars_.find_first_not_of(' ');
-    const std::size_t run = first == std::string::npos ? chars_.size() : first;
+    int run = 0;
+    while (run < width_ && chars_[run] == ' ') ++run;
     if (run > 0) chars_[run - 1] = '-';
   }
-  void fill(char c) { std::fill(chars_.begin(), chars_.end(), c); }
-  std::string take() { return std::move(chars_); }
+  void fill(char c) { std::fill(chars_, chars_ + width_, c); }
+  // Writes the last `count` characters of text so that they end at the field's last position;
+  // those that would fall left of position 1 are dropped.
+  void put_right(const char* text, int count) {
+    const int kept = std::min(count, width_);
+    std::copy_n(text + (count - kept), kept, chars_ + (width_ - kept));
+  }
 
  private:
-  std::string chars_;
+  char* chars_;
+  int width_;
 };
 
 void write_missing(Field& field, int decimals) {
@@ -121,6 +136,50 @@ void write_fixed(Field& field, double a, double r, int integer_digits, int decim
     field.digit_step(i, a, p);
     p /= 10.0;
   }
+}
+
+// Scaled magnitudes at or above this are not converted to an integer (the margin below leaves
+// none of them clear of a boundary anyway).
+constexpr double kIntegerLimit = 1.0e15;
+// How far, relative to itself, a scaled magnitude must lie from the nearest integer for the
+// integer conversion: the digit loop drifts by a few units in 10^-16 at most.
+constexpr double kBoundaryMargin = 1.0e-12;
+// The most decimals the integer conversion writes (the field's characters are made in a buffer).
+constexpr int kIntegerDecimals = 20;
+
+// The fixed form of write_fixed by one integer conversion: the digits of floor((a + r) *
+// 10^decimals), the point before the last `decimals` of them. False, with nothing written, when
+// that value is too near an integer (or too large) for its digits to be sure to match the loop's.
+bool write_fixed_integer(Field& field, double a, double r, int decimals) {
+  const int d = std::max(decimals, 0);
+  if (d > kIntegerDecimals) return false;
+  const double v = (a + r) * power_of_ten(d);
+  if (!(v < kIntegerLimit)) return false;
+  // v is positive: the conversion is the floor; the digits come from an unsigned copy, whose
+  // division by ten is the cheaper.
+  const auto floor = static_cast<std::int64_t>(v);
+  const auto whole = static_cast<double>(floor);
+  const double margin = kBoundaryMargin * v;
+  if (v - whole <= margin || whole + 1.0 - v <= margin) return false;
+  // The characters are made right to left at the end of a buffer that holds the longest (20
+  // decimals, the point and a zero), then placed at the right of the field.
+  auto n = static_cast<std::uint64_t>(floor);
+  std::array<char, 24> text{};
+  int start = static_cast<int>(text.size());
+  const auto next_digit = [&n] {
+    const auto digit = static_cast<char>('0' + n % 10);
+    n /= 10;
+    return digit;
+  };
+  if (decimals >= 0) {
+    for (int k = 0; k < d; ++k) text[static_cast<std::size_t>(--start)] = next_digit();
+    text[static_cast<std::size_t>(--start)] = '.';
+  }
+  do {
+    text[static_cast<std::size_t>(--start)] = next_digit();
+  } while (n != 0);
+  field.put_right(text.data() + start, static_cast<int>(text.size()) - start);
+  return true;
 }
 
 // Integer part of log10(a) truncated toward zero, one lower when negative: for a below 0.1 the
@@ -164,6 +223,63 @@ void write_exponent(Field& field, double a) {
   field.put(w, static_cast<char>('0' + shown % 10));
 }
 
+// Which ways to the digits of a fixed field write_number may take.
+enum class DigitPath {
+  Any,          // the integer conversion where it is sure, else the digit loop
+  LoopOnly,     // the digit loop alone
+  IntegerOnly,  // the integer conversion alone: false where it does not apply
+};
+
+// Writes the field of x into field (its width already cut to kMaxField); false only for
+// IntegerOnly when the value does not take the integer conversion.
+bool write_number(Field& field, double x, int decimals, bool exponent_for_small, DigitPath path) {
+  const int w = field.width();
+  const int d = std::clamp(decimals, -1, kMaxField);
+  const bool integer_only = path == DigitPath::IntegerOnly;
+  if (x == MISSING) {
+    write_missing(field, d);
+    return !integer_only;
+  }
+  if (x == 0.0) {
+    write_zero(field, d);
+    return !integer_only;
+  }
+  const double a = std::fabs(x) * kRoundingNudge;
+  if (!std::isfinite(a)) {
+    field.fill('*');
+    return !integer_only;
+  }
+  const int integer_digits = d >= 0 ? w - d - 2 : w - 1;
+  const double half_unit = d >= 0 ? 0.5 * power_of_ten(-d) : 0.5;
+  const bool exponent_form = a + half_unit >= power_of_ten(integer_digits) ||
+                             (exponent_for_small && d >= 0 && a < power_of_ten(-d));
+  if (!exponent_form) {
+    const bool by_integer =
+        path != DigitPath::LoopOnly && write_fixed_integer(field, a, half_unit, d);
+    if (integer_only && !by_integer) return false;
+    if (!by_integer) write_fixed(field, a, half_unit, integer_digits, d);
+  } else if (integer_only) {
+    return false;
+  } else if (w >= 7) {
+    write_exponent(field, a);
+  } else {
+    field.fill('*');
+    return true;
+  }
+  if (x < 0.0) field.put_sign();
+  return true;
+}
+
+// The field of x in a new string, by the given path; nullopt where IntegerOnly does not apply.
+std::optional<std::string> number_field(double x, int width, int decimals, bool exponent_for_small,
+                                        DigitPath path) {
+  if (width <= 0) return std::string();
+  std::string text(static_cast<std::size_t>(std::min(width, kMaxField)), ' ');
+  Field field(text.data(), static_cast<int>(text.size()));
+  if (!write_number(field, x, decimals, exponent_for_small, path)) return std::nullopt;
+  return text;
+}
+
 }  // namespace
 
 // x: the value; width: the field width (none or negative gives an empty field); decimals: digits
@@ -171,37 +287,26 @@ void write_exponent(Field& field, double a) {
 // finite number, a nudged magnitude beyond the largest double, or an exponent form in fewer
 // than 7 columns (one blank, ".", one digit, "E", sign, two digits) gives a field of asterisks.
 std::string format_number(double x, int width, int decimals, bool exponent_for_small) {
-  if (width <= 0) return {};
+  return *number_field(x, width, decimals, exponent_for_small, DigitPath::Any);
+}
+
+void append_number(std::string& out, double x, int width, int decimals, bool exponent_for_small) {
+  if (width <= 0) return;
+  const std::size_t start = out.size();
   const int w = std::min(width, kMaxField);
-  const int d = std::clamp(decimals, -1, kMaxField);
-  Field field(w);
-  if (x == MISSING) {
-    write_missing(field, d);
-    return field.take();
-  }
-  if (x == 0.0) {
-    write_zero(field, d);
-    return field.take();
-  }
-  const double a = std::fabs(x) * kRoundingNudge;
-  if (!std::isfinite(a)) {
-    field.fill('*');
-    return field.take();
-  }
-  const int integer_digits = d >= 0 ? w - d - 2 : w - 1;
-  const double half_unit = d >= 0 ? 0.5 * power_of_ten(-d) : 0.5;
-  const bool exponent_form = a + half_unit >= power_of_ten(integer_digits) ||
-                             (exponent_for_small && d >= 0 && a < power_of_ten(-d));
-  if (!exponent_form) {
-    write_fixed(field, a, half_unit, integer_digits, d);
-  } else if (w >= 7) {
-    write_exponent(field, a);
-  } else {
-    field.fill('*');
-    return field.take();
-  }
-  if (x < 0.0) field.put_sign();
-  return field.take();
+  out.append(static_cast<std::size_t>(w), ' ');
+  Field field(out.data() + start, w);
+  write_number(field, x, decimals, exponent_for_small, DigitPath::Any);
+}
+
+std::string format_number_by_digit_loop(double x, int width, int decimals,
+                                        bool exponent_for_small) {
+  return *number_field(x, width, decimals, exponent_for_small, DigitPath::LoopOnly);
+}
+
+std::optional<std::string> format_number_by_integer(double x, int width, int decimals,
+                                                    bool exponent_for_small) {
+  return number_field(x, width, decimals, exponent_for_small, DigitPath::IntegerOnly);
 }
 
 // text: any characters; width: the field width (none or negative gives an empty field).

@@ -4,9 +4,11 @@
 // .dddddd and E+nn), rounds half-up on |x| * (1 + 1.0E-15), shows MISSING as a lone decimal
 // point aligned with the column's decimal points and zero with all its decimals.
 //
-// Exports: MISSING, is_missing, format_number, right_justify.
+// Exports: MISSING, is_missing, format_number, append_number, format_number_by_digit_loop,
+// format_number_by_integer, right_justify.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,19 @@ constexpr bool is_missing(double x) {
 // (decimals < 0: an integer without a point). exponent_for_small switches values below
 // 10^-decimals to the exponent form.
 std::string format_number(double x, int width, int decimals, bool exponent_for_small = false);
+
+// Appends the field format_number gives to out, without a string of its own.
+void append_number(std::string& out, double x, int width, int decimals,
+                   bool exponent_for_small = false);
+
+// The two ways format_number takes to the digits of a fixed field, each alone, so that they can
+// be held to each other: the digit loop (a division chain a digit), which gives every field;
+// and one conversion of the scaled value to an integer, which answers only for a fixed field
+// whose scaled value lies clear of a digit boundary (nullopt otherwise).
+std::string format_number_by_digit_loop(double x, int width, int decimals,
+                                        bool exponent_for_small = false);
+std::optional<std::string> format_number_by_integer(double x, int width, int decimals,
+                                                    bool exponent_for_small = false);
 
 // Right-aligns text (trailing blanks dropped, inner blanks kept) in a field of `width`
 // characters; a longer text keeps its last `width` characters.

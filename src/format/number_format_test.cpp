@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace korvel {
 namespace {
@@ -139,6 +143,116 @@ TEST(FormatNumber, FixedFieldReadsBackWithinHalfAUnit) {
     const std::string field = format_number(x, 12, 3);
     SCOPED_TRACE(field);
     EXPECT_LE(std::fabs(std::stod(field) - x), 0.0005 + 1e-9);
+  }
+}
+
+// Values that sit on or next to a digit boundary of some field, or at the ends of the range:
+// exact halves and their neighbours, rounding carries, powers of ten one step either side,
+// values with few binary digits, and ones too small or too large for a fixed field.
+// The factor format_number rounds the magnitude with before anything else.
+constexpr double kNudge = 1.0e-15 + 1.0;
+
+std::vector<double> awkward_values() {
+  std::vector<double> values = {
+      0.5,    1.5,    2.5,    0.125,       0.045,   0.005,    0.0049999, 9.995,   99.995,  999.9995,
+      0.1,    0.2,    0.3,    1.0 / 3,     2.0 / 3, 123.456,  12.3456,   1.0e-7,  4.5e-13, 1.0e15,
+      4.5e15, 9.0e15, 1.0e16, 123456789.0, -0.0,    1.0e-300, 4.9e-324,  1.0e300, MISSING, 0.0};
+  for (int e = -16; e <= 17; ++e) {
+    const double p = std::pow(10.0, e);
+    for (double m : {1.0, 5.0, 9.5, 9.95, 9.995, 9.9999995}) {
+      const double x = m * p;
+      values.insert(values.end(), {x, std::nextafter(x, 0.0), std::nextafter(x, 1.0e300)});
+    }
+  }
+  // Decimal values as data files hold them: k / 10^d and half a unit either side of them.
+  for (int d = 0; d <= 6; ++d) {
+    const double unit = std::pow(10.0, -d);
+    for (double k : {1.0, 7.0, 49.0, 99.0, 12345.0, 99999.0}) {
+      values.insert(values.end(), {k * unit, (k + 0.5) * unit, (k - 0.5) * unit});
+    }
+  }
+  // Halves taken back by the rounding nudge, and their neighbours: the nudge lifts them to
+  // within a unit in the last binary place of the half, where the loop's own drift decides
+  // the digit (0.0793341 for the first, where the exact value would round up).
+  for (double x : {0x1.44f3e2bb4b9abp-4, 0x1.49b4af9f955bcp-1, 0x1.4547a6b2b1c33p-4}) {
+    values.push_back(x);
+  }
+  for (int d = 0; d <= 8; ++d) {
+    for (double k : {0.0, 3.0, 79334.0, 643956.0, 7941403.0, 99999.0}) {
+      double x = (k + 0.5) * std::pow(10.0, -d) / kNudge;
+      for (int step = 0; step < 3; ++step) {
+        values.insert(values.end(), {x, std::nextafter(x, 0.0)});
+        x = std::nextafter(x, 1.0);
+      }
+    }
+  }
+  // Values of every magnitude with arbitrary digits, as computed statistics have them.
+  std::mt19937_64 random(20261214);
+  std::uniform_real_distribution<double> exponent(-14.0, 16.0);
+  for (int i = 0; i < 400; ++i) values.push_back(std::pow(10.0, exponent(random)));
+  const std::size_t count = values.size();
+  for (std::size_t i = 0; i < count; ++i) values.push_back(-values[i]);
+  return values;
+}
+
+// The integer conversion gives the digit loop's field wherever it answers, and format_number
+// gives the loop's field everywhere: every width and number of decimals a report uses.
+TEST(FormatNumberPaths, IntegerConversionGivesTheDigitLoopsField) {
+  std::uint64_t answered = 0;
+  for (double x : awkward_values()) {
+    for (int width = 1; width <= 26; ++width) {
+      for (int decimals = -1; decimals <= 23; ++decimals) {
+        for (bool small : {false, true}) {
+          const std::string loop = format_number_by_digit_loop(x, width, decimals, small);
+          const std::optional<std::string> integer =
+              format_number_by_integer(x, width, decimals, small);
+          if (integer) ++answered;
+          if (format_number(x, width, decimals, small) == loop && (!integer || *integer == loop))
+            continue;
+          ADD_FAILURE() << std::hexfloat << x << std::defaultfloat << " (" << x << ") width "
+                        << width << " decimals " << decimals << (small ? " small" : "")
+                        << ": loop [" << loop << "] integer [" << integer.value_or("none")
+                        << "] format_number [" << format_number(x, width, decimals, small) << "]";
+        }
+      }
+    }
+  }
+  // The comparison means something only if the integer conversion takes most fixed fields.
+  EXPECT_GT(answered, 300000u);
+}
+
+// Ordinary values take the integer conversion; values within a hair of a digit boundary, where
+// the loop's own drift decides a digit, are left to the loop. Appending writes the same field.
+TEST(FormatNumberPaths, IntegerConversionAnswersAwayFromBoundaries) {
+  struct PathCase {
+    double x;
+    int width;
+    int decimals;
+    const char* field;  // nullptr: left to the digit loop
+  };
+  const PathCase cases[] = {
+      {123.456, 12, 2, "      123.46"},
+      {-0.04567, 12, 4, "     -0.0457"},
+      {2.75, 6, -1, "     3"},
+      {1.0, 12, 3, "       1.000"},  // 1000.5 thousandths before the rounding: clear
+      {1.0e-7, 12, 3, "       0.000"},
+      {0.125, 12, 2, nullptr},  // 13.0000000000000x hundredths
+                                // once rounded
+      {0.045, 12, 2, nullptr},  // the double below 0.045, lifted by the nudge
+      {2.5, 12, -1, nullptr},
+      {99.995, 12, 2, nullptr},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << " width " << c.width << " decimals " << c.decimals);
+    const std::optional<std::string> integer = format_number_by_integer(c.x, c.width, c.decimals);
+    if (c.field == nullptr) {
+      EXPECT_FALSE(integer.has_value());
+    } else {
+      EXPECT_EQ(integer.value_or("none"), c.field);
+    }
+    std::string line = "A,";
+    append_number(line, c.x, c.width, c.decimals);
+    EXPECT_EQ(line, "A," + format_number(c.x, c.width, c.decimals));
   }
 }
 

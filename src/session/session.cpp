@@ -14,13 +14,21 @@ std::filesystem::path Session::resolve(const std::filesystem::path& name) const 
   return name.is_absolute() ? name : folder / name;
 }
 
-// Text as it is shown: through the character table, control characters as blanks.
+namespace {
+
+// Maps text to the bytes it is shown as, in place: through the character table, control
+// characters as blanks. A locale of plain ASCII shows each byte above 127 as "?" at the boundary:
+// the letters of 128-159 are kept for it instead of being blanked as control characters.
+void map_shown(const Session& session, std::string& text) {
+  const auto& shown = session.characters.shown(session.utf8_text || session.ascii_text);
+  for (char& c : text) c = static_cast<char>(shown[static_cast<unsigned char>(c)]);
+}
+
+}  // namespace
+
 std::string console_bytes(const Session& session, std::string_view text) {
   std::string out(text);
-  // A locale of plain ASCII shows each byte above 127 as "?" at the boundary: the letters of
-  // 128-159 are kept for it instead of being blanked as control characters.
-  const auto& shown = session.characters.shown(session.utf8_text || session.ascii_text);
-  for (char& c : out) c = static_cast<char>(shown[static_cast<unsigned char>(c)]);
+  map_shown(session, out);
   return out;
 }
 
@@ -110,9 +118,25 @@ void report_write(Session& session, std::string_view text) {
 }
 
 void text_write(const Session& session, TextWriter& writer, std::string_view text) {
-  std::string shown = console_bytes(session, text);
-  if (session.utf8_text) shown = cp437_to_utf8(shown);
-  writer.write(shown);
+  std::string shown(text);
+  text_write_in_place(session, writer, shown);
+}
+
+void text_write_in_place(const Session& session, TextWriter& writer, std::string& text) {
+  // Mapped and checked in one pass: text of plain ASCII is the same in UTF-8 and is written as
+  // it stands.
+  const auto& shown = session.characters.shown(session.utf8_text || session.ascii_text);
+  unsigned char any = 0;
+  for (char& c : text) {
+    const unsigned char b = shown[static_cast<unsigned char>(c)];
+    c = static_cast<char>(b);
+    any |= b;
+  }
+  if (session.utf8_text && any >= 0x80) {
+    writer.write(cp437_to_utf8(text));
+  } else {
+    writer.write(text);
+  }
 }
 
 void console_template(Session& session, std::string_view tmpl, const TemplateItems& items) {

@@ -3,8 +3,8 @@
 // functions that take it by reference; two sessions can run side by side.
 //
 // Exports: Session, SentenceState, MenuEntries, console_write, console_bytes, console_control,
-// report_write, text_write, console_template, report_template, close_data_channel,
-// close_output_file, close_printer.
+// report_write, text_write, text_write_in_place, console_template, report_template,
+// close_data_channel, close_output_file, close_printer.
 #pragma once
 
 #include <array>
@@ -146,6 +146,9 @@ void console_control(Session& session, std::string_view tmpl, const TemplateItem
 void report_write(Session& session, std::string_view text);
 // Writes program text to a text file (through the character table, as UTF-8 when asked).
 void text_write(const Session& session, TextWriter& writer, std::string_view text);
+// The same for text the caller is done with: its characters are mapped where they stand, so a
+// long run of lines costs no copy of its own.
+void text_write_in_place(const Session& session, TextWriter& writer, std::string& text);
 // Applies an output template and writes the record(s) to the screen or the report destination.
 void console_template(Session& session, std::string_view tmpl, const TemplateItems& items = {});
 void report_template(Session& session, std::string_view tmpl, const TemplateItems& items = {});

@@ -79,10 +79,17 @@ void CaseTable::set_numeric(std::size_t case_index, std::size_t position, double
   put_bits(p, real_size_, std::bit_cast<std::uint32_t>(narrow));
 }
 
+void CaseTable::reserve(std::size_t n) {
+  if (n <= capacity_) return;
+  auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(n * record_size_);
+  if (count_ > 0) std::copy_n(bytes_.get(), count_ * record_size_, bytes.get());
+  bytes_ = std::move(bytes);
+  capacity_ = n;
+}
+
 bool CaseTable::read_next(ChannelReader& reader, const DataFileHeader& header) {
-  bytes_.resize(bytes_.size() + record_size_);
+  if (count_ == capacity_) reserve(std::max<std::size_t>(2 * capacity_, 64));
   if (!read_case_record(reader, header, std::span<std::uint8_t>(record(count_), record_size_))) {
-    bytes_.resize(bytes_.size() - record_size_);
     return false;
   }
   ++count_;

@@ -4,13 +4,14 @@
 // values as 32-bit or 64-bit little-endian reals in the order of the numeric variables, then
 // the string values of 12 characters in the order of the string variables), one record after
 // another: loading is one copy per case, writing the same file again needs no conversion, and
-// a file of 32000 cases takes one allocation and no work files.
+// a file of 32000 cases takes one allocation, never cleared beforehand, and no work files.
 //
 // Exports: CaseTable, LoadResult, load_cases, write_cases.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -45,22 +46,24 @@ class CaseTable {
     return {record(case_index), record_size_};
   }
 
-  // Makes room for n cases at once (the pages are only touched as cases arrive).
-  void reserve(std::size_t n) { bytes_.reserve(n * record_size_); }
+  // Makes room for n cases at once; the room is not cleared, and its pages are only touched as
+  // cases arrive.
+  void reserve(std::size_t n);
   // Reads the next case record of the session's data file into the table; false at the end of
   // the cases and after an error (a damaged record, an interruption), as read_case.
   bool read_next(ChannelReader& reader, const DataFileHeader& header);
 
  private:
-  const std::uint8_t* record(std::size_t i) const { return bytes_.data() + i * record_size_; }
-  std::uint8_t* record(std::size_t i) { return bytes_.data() + i * record_size_; }
+  const std::uint8_t* record(std::size_t i) const { return bytes_.get() + i * record_size_; }
+  std::uint8_t* record(std::size_t i) { return bytes_.get() + i * record_size_; }
 
   std::vector<std::size_t> positions_;
   std::size_t real_size_ = 8;    // 4 in a single-precision file
   std::size_t strings_at_ = 0;   // where the strings of a record begin
   std::size_t record_size_ = 0;  // bytes of a case record
   std::size_t count_ = 0;
-  std::vector<std::uint8_t> bytes_;
+  std::size_t capacity_ = 0;  // cases the room holds
+  std::unique_ptr<std::uint8_t[]> bytes_;
 };
 
 enum class LoadResult {

@@ -1,7 +1,7 @@
 // Ordering cases by their sort keys: one stable sort of the case indices in memory.
 //
 // The keys of every case are first written side by side as one row of bytes whose unsigned
-// byte order is the key order, so that comparing two cases is one memcmp of two short rows:
+// byte order is the key order, so that the cases can be ordered byte by byte:
 // a string key as its 12 characters; a numeric key as the 8 bytes of its IEEE 754 pattern,
 // most significant first, with the sign bit set for a positive number and every bit inverted
 // for a negative one (then unsigned order is numeric order), -0 written as 0. A missing value,
@@ -13,10 +13,12 @@
 #include "procedures/sort_rank/key_order.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 #include "format/number_format.h"
 
@@ -62,16 +64,35 @@ std::vector<unsigned char> encode_keys(const CaseTable& table, const std::vector
   return rows;
 }
 
+// A least-significant-first radix sort of the case indices on the bytes of their key rows: one
+// counting pass finds how often each byte value stands at each position of the rows, then one
+// distribution pass a position, last byte first, each stable, so the final order is the rows'
+// byte order with equal rows in input order. A position where every row holds the same byte
+// orders nothing and is passed over (the blanks that end most strings, the high bytes of
+// numbers of one sign and size).
 std::vector<std::size_t> stable_key_order(const CaseTable& table,
                                           const std::vector<SortKey>& keys) {
   const std::size_t width = key_width(keys);
-  const std::vector<unsigned char> rows = encode_keys(table, keys);
-  std::vector<std::size_t> order(table.size());
+  const std::size_t n = table.size();
+  std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  if (width == 0) return order;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return std::memcmp(rows.data() + a * width, rows.data() + b * width, width) < 0;
-  });
+  if (width == 0 || n < 2) return order;
+  const std::vector<unsigned char> rows = encode_keys(table, keys);
+  std::vector<std::array<std::size_t, 256>> counts(width);
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char* row = rows.data() + i * width;
+    for (std::size_t k = 0; k < width; ++k) ++counts[k][row[k]];
+  }
+  std::vector<std::size_t> sorted(n);
+  for (std::size_t k = width; k-- > 0;) {
+    std::array<std::size_t, 256>& slots = counts[k];
+    if (slots[rows[k]] == n) continue;
+    std::size_t start = 0;
+    for (std::size_t& slot : slots) start += std::exchange(slot, start);
+    const unsigned char* column = rows.data() + k;
+    for (const std::size_t i : order) sorted[slots[column[i * width]]++] = i;
+    order.swap(sorted);
+  }
   return order;
 }
 

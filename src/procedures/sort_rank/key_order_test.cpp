@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,45 @@ TEST(KeyOrder, StringsByCharacterCodeThenNumbers) {
             (std::vector<std::size_t>{5, 2, 4, 3, 0, 1}));
   EXPECT_EQ(stable_key_order(table, {{false, 0}, {true, 0}}),
             (std::vector<std::size_t>{5, 4, 3, 1, 2, 0}));
+}
+
+// The order of many cases by a string key with few values, then a number with many ties,
+// negatives and missing values, in single and double precision: the order of a stable sort of
+// the key rows compared byte by byte.
+TEST(KeyOrder, ManyCasesInTheOrderOfAStableSortOfTheKeyRows) {
+  const char* const regions[] = {"NORTH", "SOUTH", "EAST", "WEST", "", "\xE9ST"};
+  std::mt19937 random(7);
+  std::vector<std::vector<Cell>> rows;
+  for (int i = 0; i < 3000; ++i) {
+    const int pick = static_cast<int>(random() % 40);
+    const double x = pick == 0 ? M : pick == 1 ? NaN : static_cast<double>(pick % 23) * 0.75 - 8.0;
+    rows.push_back({std::string(regions[random() % 6]), x, static_cast<double>(random() % 1000)});
+  }
+  for (int precision : {1, 2}) {
+    SCOPED_TRACE(precision);
+    testing::TempFolder folder;
+    testing::write_data_file(folder.path() / "T.PRX", {"R$", "X", "Y"}, rows, precision);
+    ScriptedTerminal terminal;
+    Session session(terminal, folder.path());
+    ChannelReader& reader = session.input_data.reader;
+    DataFileHeader header;
+    ASSERT_TRUE(reader.open(folder.path() / "T.PRX"));
+    ASSERT_EQ(read_file_header(reader, header), HeaderStatus::Ok);
+    CaseTable table(header);
+    ASSERT_EQ(load_cases(reader, header, rows.size(), table), LoadResult::Complete);
+    for (const std::vector<SortKey>& keys :
+         {std::vector<SortKey>{{true, 0}, {false, 0}}, std::vector<SortKey>{{false, 1}},
+          std::vector<SortKey>{{false, 0}, {false, 1}, {true, 0}}}) {
+      const std::size_t width = key_width(keys);
+      const std::vector<unsigned char> key_rows = encode_keys(table, keys);
+      std::vector<std::size_t> expected(table.size());
+      std::iota(expected.begin(), expected.end(), std::size_t{0});
+      std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+        return std::memcmp(&key_rows[a * width], &key_rows[b * width], width) < 0;
+      });
+      EXPECT_EQ(stable_key_order(table, keys), expected);
+    }
+  }
 }
 
 TEST(KeyOrder, RunSizesAndProgressCounts) {

@@ -9,6 +9,7 @@
 #include "procedures/sort_rank/sort_cases.h"
 
 #include <algorithm>
+#include <string>
 
 #include "procedures/common/input_data.h"
 #include "procedures/sort_rank/case_table.h"
@@ -51,9 +52,12 @@ bool sort_file(Session& session, const VariableList& list) {
   const bool any_string =
       std::any_of(keys.begin(), keys.end(), [](const SortKey& key) { return key.is_string; });
   const int run = sort_run_size(static_cast<int>(keys.size()), any_string);
+  // The progress lines go to the screen together, in one write.
+  std::string progress;
   for (int count : sorted_counts(static_cast<int>(table.size()), run)) {
-    console_template(session, " (1X,I6,' CASES SORTED')", TemplateItems().integer(count));
+    progress += format_record(" (1X,I6,' CASES SORTED')", TemplateItems().integer(count).items());
   }
+  console_write(session, progress);
   console_template(session, " (' SAVING SORTED FILE')");
   // A failed write sticks in the writer and is reported when the file is closed.
   (void)write_cases(session.save.writer, header, table, order);
