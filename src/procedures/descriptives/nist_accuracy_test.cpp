@@ -85,8 +85,8 @@ struct DataSet {
   double sd_digits;    // and for the standard deviation
 };
 
-// Measured (mean, standard deviation): Lew 15.8, 15.4; Lottery 15.4, 15.7; Mavro 15.4, 12.1;
-// Michelso 15.7, 12.4; NumAcc1 16, 16; NumAcc2 15.7, 15.6; NumAcc3 16.0, 9.5; NumAcc4 15.7,
+// Measured (mean, standard deviation): Lew 16.0, 15.4; Lottery 15.2, 15.7; Mavro 16.0, 12.7;
+// Michelso 16.0, 13.4; NumAcc1 16, 16; NumAcc2 15.7, 15.6; NumAcc3 15.6, 9.5; NumAcc4 16.0,
 // 8.3. The deviations of NumAcc3 and NumAcc4 are as good as their data allow: their values
 // (10000000.1 ...) are not binary fractions, and the exact deviation of the stored 64-bit
 // values already differs from the certified 0.1 in the 10th (NumAcc3) and 9th (NumAcc4)
