@@ -116,7 +116,7 @@ std::vector<ColumnName> name_columns(const std::vector<std::string>& headings, b
   for (std::size_t k = 0; k < headings.size(); ++k) {
     ColumnName column;
     if (!make_name(headings[k], subscripts, column)) {
-      column.name = "V" + std::to_string(k + 1);
+      column.name = std::string("V").append(std::to_string(k + 1));
       column.changed = true;
     }
     const std::string base = column.name;
