@@ -338,8 +338,10 @@ void LineEditor::remember(std::string_view line) {
 void LineEditor::set_completion(CompletionSource source) {
   state_->completion = std::move(source);
   const LocaleScope scope(state_->locale);
-  ::el_set(state_->editor, EL_ADDFN, "korvel-complete", "Complete the word before the cursor",
-           complete_word);
+  // The wide form keeps the two names as given; the narrow one copies them and never frees the
+  // copies.
+  ::el_wset(state_->editor, EL_ADDFN, L"korvel-complete", L"Complete the word before the cursor",
+            complete_word);
   bind(state_->editor, "^I", "korvel-complete");
 }
 
