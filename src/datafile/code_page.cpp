@@ -98,15 +98,18 @@ std::string utf8_to_cp437(std::string_view text) {
   return utf8_to_cp437(text, replaced);
 }
 
-bool locale_is_utf8() {
+std::string_view locale_name() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    const std::string_view v(value);
-    return v.find("UTF-8") != std::string_view::npos || v.find("utf8") != std::string_view::npos ||
-           v.find("UTF8") != std::string_view::npos || v.find("utf-8") != std::string_view::npos;
+    if (value != nullptr && *value != '\0') return value;
   }
-  return false;
+  return {};
+}
+
+bool locale_is_utf8() {
+  const std::string_view v = locale_name();
+  return v.find("UTF-8") != std::string_view::npos || v.find("utf8") != std::string_view::npos ||
+         v.find("UTF8") != std::string_view::npos || v.find("utf-8") != std::string_view::npos;
 }
 
 }  // namespace korvel

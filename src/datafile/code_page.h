@@ -5,7 +5,7 @@
 // hold code page 437; the console, report files and the converters' text files show them as
 // UTF-8 when the locale is UTF-8.
 //
-// Exports: cp437_to_utf8, utf8_to_cp437, locale_is_utf8.
+// Exports: cp437_to_utf8, utf8_to_cp437, locale_name, locale_is_utf8.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +23,11 @@ std::string cp437_to_utf8(std::string_view bytes);
 std::string utf8_to_cp437(std::string_view text, std::size_t& replaced);
 std::string utf8_to_cp437(std::string_view text);
 
-// True when the environment's locale (LC_ALL, LC_CTYPE, LANG) names UTF-8.
+// The locale's name as the environment gives it: the first of LC_ALL, LC_CTYPE and LANG that is
+// set and not empty ("" when none is: the C locale).
+std::string_view locale_name();
+
+// True when the environment's locale names UTF-8.
 bool locale_is_utf8();
 
 }  // namespace korvel

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "datafile/text_file.h"
@@ -20,20 +19,6 @@ std::string cp437_to_ascii(std::string_view bytes) {
   }
   return out;
 }
-
-namespace {
-
-// The locale's name as the environment gives it: the first of LC_ALL, LC_CTYPE and LANG that is
-// set and not empty ("" when none is: the C locale).
-std::string_view locale_name() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return {};
-}
-
-}  // namespace
 
 TextEncoding locale_encoding() {
   if (locale_is_utf8()) return TextEncoding::Utf8;

@@ -13,7 +13,7 @@
 //
 // Exports: TerminalKind, ScreenSize, Reply, TextEncoding, detect_terminal_kind, Terminal,
 // CommandLineEditor, StdioTerminal, ScriptedTerminal, cp437_to_ascii, locale_encoding; and, from
-// datafile/code_page.h, cp437_to_utf8, utf8_to_cp437, locale_is_utf8.
+// datafile/code_page.h, cp437_to_utf8, utf8_to_cp437, locale_name, locale_is_utf8.
 #pragma once
 
 #include <cstdio>

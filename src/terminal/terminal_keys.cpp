@@ -117,25 +117,18 @@ constexpr char kCtrlU = '\x15';
 constexpr char kBackspace = '\b';
 constexpr char kDelete = '\x7f';
 
-// The bytes that take back the last character of an entry typed in the terminal's characters
-// (a UTF-8 character is one or more bytes).
-std::size_t last_character_size(const std::string& typed, bool utf8) {
+constexpr char kEndOfInput = '\x04';  // Ctrl-D
+
+// Takes the last character off an entry typed in the terminal's characters (a UTF-8 character is
+// one or more bytes); false when the entry was empty.
+bool erase_last(std::string& typed, bool utf8) {
+  if (typed.empty()) return false;
   std::size_t size = 1;
   while (utf8 && size < typed.size() &&
          (static_cast<unsigned char>(typed[typed.size() - size]) & 0xC0) == 0x80) {
     ++size;
   }
-  return size;
-}
-constexpr char kEndOfInput = '\x04';  // Ctrl-D
-
-// Takes the last character (a whole UTF-8 sequence) off a line; false when it was empty.
-bool erase_last(std::string& line) {
-  if (line.empty()) return false;
-  while (line.size() > 1 && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80) {
-    line.pop_back();
-  }
-  line.pop_back();
+  typed.resize(typed.size() - size);
   return true;
 }
 
@@ -174,9 +167,9 @@ std::optional<std::string> StdioTerminal::read_reply(Reply reply) {
       echo("\n");
       return utf8_ ? utf8_to_cp437(line) : line;
     } else if (first == kBackspace || first == kDelete) {
-      if (erase_last(line)) echo("\b \b");
+      if (erase_last(line, utf8_)) echo("\b \b");
     } else if (first == kCtrlU) {
-      while (erase_last(line)) echo("\b \b");
+      while (erase_last(line, utf8_)) echo("\b \b");
     } else if (first == kEndOfInput) {
       if (line.empty()) return std::nullopt;
     } else if (static_cast<unsigned char>(first) >= ' ') {
@@ -228,14 +221,9 @@ std::optional<std::string> StdioTerminal::read_key_or_line() {
     }
     if (byte == '\r' || byte == '\n') break;
     if (byte == kBackspace || byte == kDelete) {
-      if (typed.empty()) continue;
-      typed.resize(typed.size() - last_character_size(typed, utf8_));
-      echo("\b \b");
+      if (erase_last(typed, utf8_)) echo("\b \b");
     } else if (byte == kCtrlU) {
-      while (!typed.empty()) {
-        typed.resize(typed.size() - last_character_size(typed, utf8_));
-        echo("\b \b");
-      }
+      while (erase_last(typed, utf8_)) echo("\b \b");
     } else if (static_cast<unsigned char>(byte) >= ' ' || byte == '\t') {
       // A tab separates items as a blank does.
       const char c = byte == '\t' ? ' ' : byte;
