@@ -5,6 +5,8 @@
 #include "datafile/record_stream.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +22,13 @@ constexpr std::uint8_t FILE_START = 0x4B;
 constexpr std::uint8_t FILE_END = 0x82;
 constexpr std::uint8_t CONTINUED = 0x81;
 constexpr std::size_t PIECE = 128;
+
+// Asks mmap to map every page at once, where the system knows how.
+#ifdef MAP_POPULATE
+constexpr int POPULATE = MAP_POPULATE;
+#else
+constexpr int POPULATE = 0;
+#endif
 
 // Reads up to count bytes, retrying after signals; the count read, 0 at the end, -1 on error.
 ssize_t read_some(int fd, std::uint8_t* into, std::size_t count) {
@@ -94,7 +103,53 @@ void RecordReader::rewind() {
   position_ = 1;
 }
 
+bool RecordReader::hold_file() {
+  if (fd_ < 0 || in_memory_) return false;
+  struct stat file {};
+  if (::fstat(fd_, &file) != 0 || file.st_size <= 0) return false;
+  const auto size = static_cast<std::size_t>(file.st_size);
+  const std::uint64_t offset = data_offset_ + position_;
+  // A file that shrank under the buffer is left to buffered reading, which meets its end.
+  if (offset > size) return false;
+  // Populated at once: the pages of a file just read are in the cache, and mapping them all in
+  // one call costs less than a fault for each.
+  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | POPULATE, fd_, 0);
+  if (mapped == MAP_FAILED) return false;
+  held_ = static_cast<const std::uint8_t*>(mapped);
+  held_size_ = size;
+  in_memory_ = true;
+  data_ = held_;
+  data_offset_ = 0;
+  position_ = static_cast<std::size_t>(offset);
+  end_ = size;
+  return true;
+}
+
+bool RecordReader::holds(std::span<const std::uint8_t> view) const {
+  if (held_ == nullptr) return false;
+  const auto at = reinterpret_cast<std::uintptr_t>(view.data());
+  const auto start = reinterpret_cast<std::uintptr_t>(held_);
+  return at >= start && at - start <= held_size_ && view.size() <= held_size_ - (at - start);
+}
+
+void RecordReader::release_file() {
+  if (held_ == nullptr) return;
+  const std::size_t offset = position_;
+  ::munmap(const_cast<std::uint8_t*>(held_), held_size_);
+  held_ = nullptr;
+  held_size_ = 0;
+  in_memory_ = false;
+  data_ = buffer_.data();
+  data_offset_ = offset;
+  position_ = 0;
+  end_ = 0;
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    stop(RecordStatus::Malformed, "the file cannot be read");
+  }
+}
+
 void RecordReader::close() {
+  release_file();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   in_memory_ = false;

@@ -69,8 +69,19 @@ class RecordReader {
   RecordStatus read_record(std::span<std::uint8_t> wanted);
   // As the overload above, but gives a view of the record instead of a copy: into the reader's
   // buffer when the record is one block (a record of up to 128 bytes always is), else into a
-  // copy the reader keeps. The view is valid until the next read, rewind or close.
+  // copy the reader keeps. The view is valid until the next read, rewind or close; into a file
+  // held in memory (hold_file), until release_file.
   RecordStatus read_record_view(std::size_t wanted, std::span<const std::uint8_t>& view);
+  // Maps the whole of an opened file into memory, read-only, and reads on from the same place
+  // there: one-block records are then read without a copy, and their views stay valid until
+  // release_file, close or the next open. False (reading goes on through the buffer) when the
+  // file cannot be mapped or the reader reads bytes in memory already. A program that cuts the
+  // file short while it is held ends this one (SIGBUS): hold a file only for one command.
+  bool hold_file();
+  // True when view lies in the held file.
+  bool holds(std::span<const std::uint8_t> view) const;
+  // Unmaps a held file; reading goes on through the buffer from the same place.
+  void release_file();
   void close();
   // Ok until a read has stopped; then the status every later read returns until a rewind.
   RecordStatus status() const { return stuck_; }
@@ -96,6 +107,8 @@ class RecordReader {
 
   int fd_ = -1;
   bool in_memory_ = false;
+  const std::uint8_t* held_ = nullptr;  // the mapping of a held file
+  std::size_t held_size_ = 0;
   std::vector<std::uint8_t> buffer_;    // file mode: BUFFER_SIZE bytes read ahead
   std::vector<std::uint8_t> gathered_;  // a record of several blocks, for read_record_view
   const std::uint8_t* data_ = nullptr;  // buffer_.data(), or the caller's bytes in memory mode

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <numeric>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -424,6 +425,66 @@ TEST_F(RecordStreamTest, LargeFileCrossesBufferBoundaries) {
     EXPECT_EQ(reader.read_record(record), RecordStatus::EndOfFile);
     reader.rewind();
   }
+}
+
+// A file held in memory part way through is read on from the same record; the views it gives
+// stay valid over later reads and a rewind until the file is released, and reading then goes
+// on through the buffer from where it stood.
+TEST_F(RecordStreamTest, HeldFileGivesLastingViewsAndHandsBackItsPlace) {
+  constexpr std::size_t kRecords = 3000;  // of 102 bytes: the buffer refills many times
+  RecordWriter writer;
+  ASSERT_TRUE(writer.create(file("HELD.PRX")));
+  for (std::size_t i = 0; i < kRecords; ++i) {
+    ASSERT_TRUE(writer.write_record(pattern(100, static_cast<std::uint8_t>(i))));
+  }
+  ASSERT_TRUE(writer.close_keep());
+
+  RecordReader reader;
+  ASSERT_TRUE(reader.open(file("HELD.PRX")));
+  Bytes record;
+  for (std::size_t i = 0; i < 1000; ++i) ASSERT_EQ(reader.read_record(record), RecordStatus::Ok);
+  ASSERT_TRUE(reader.hold_file());
+  EXPECT_FALSE(reader.hold_file());  // already held
+  std::vector<std::span<const std::uint8_t>> views;
+  for (std::size_t i = 1000; i < 2000; ++i) {
+    std::span<const std::uint8_t> view;
+    ASSERT_EQ(reader.read_record_view(100, view), RecordStatus::Ok) << "record " << i;
+    views.push_back(view);
+  }
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    EXPECT_TRUE(reader.holds(views[i]));
+    ASSERT_EQ(Bytes(views[i].begin(), views[i].end()),
+              pattern(100, static_cast<std::uint8_t>(1000 + i)))
+        << "record " << 1000 + i;
+  }
+  EXPECT_FALSE(reader.holds(record));
+  reader.release_file();
+  EXPECT_FALSE(reader.holds(views[0]));
+  for (std::size_t i = 2000; i < kRecords; ++i) {
+    ASSERT_EQ(reader.read_record(record), RecordStatus::Ok) << "record " << i;
+    ASSERT_EQ(record, pattern(100, static_cast<std::uint8_t>(i))) << "record " << i;
+  }
+  EXPECT_EQ(reader.read_record(record), RecordStatus::EndOfFile);
+  EXPECT_FALSE(reader.end_mark_missing());
+  EXPECT_EQ(reader.records_read(), kRecords);
+
+  // Held from the start, rewound while held, and closed without a release.
+  reader.rewind();
+  ASSERT_TRUE(reader.hold_file());
+  std::span<const std::uint8_t> first;
+  ASSERT_EQ(reader.read_record_view(100, first), RecordStatus::Ok);
+  reader.rewind();
+  std::span<const std::uint8_t> again;
+  ASSERT_EQ(reader.read_record_view(100, again), RecordStatus::Ok);
+  EXPECT_EQ(again.data(), first.data());
+  EXPECT_EQ(Bytes(first.begin(), first.end()), pattern(100, 0));
+  reader.close();
+  EXPECT_FALSE(reader.is_open());
+
+  // Bytes already in memory are not held again.
+  const Bytes bytes = read_file(file("HELD.PRX"));
+  ASSERT_TRUE(reader.open_memory(bytes));
+  EXPECT_FALSE(reader.hold_file());
 }
 
 TEST_F(RecordStreamTest, CloseKeepReplacesTargetAndLeavesNoTemporaryFile) {

@@ -1,8 +1,8 @@
 // Reading the cases of a session's data file: interruptions and damaged records become errors,
 // and a file without its end mark is said to be so.
 //
-// Exports: read_case, read_selected and read_case_record for a ChannelReader (declared in
-// channel_reader.h).
+// Exports: read_case, read_selected, read_case_record and read_case_view for a ChannelReader
+// (declared in channel_reader.h).
 #include "session/channel_reader.h"
 
 #include <algorithm>
@@ -77,6 +77,12 @@ bool read_case_record(ChannelReader& file, const DataFileHeader& header,
                       std::span<std::uint8_t> record) {
   return checked_read(file, header.records_before_cases,
                       [&] { return file.read_record(record) == RecordStatus::Ok; });
+}
+
+bool read_case_view(ChannelReader& file, const DataFileHeader& header, std::size_t record_size,
+                    std::span<const std::uint8_t>& view) {
+  return checked_read(file, header.records_before_cases,
+                      [&] { return file.read_record_view(record_size, view) == RecordStatus::Ok; });
 }
 
 }  // namespace korvel

@@ -7,9 +7,11 @@
 // error_flag after the loop before it reports. A file that ends without its end mark is read to
 // its last whole case and then said to be so, once for each time the file is opened.
 //
-// Exports: ChannelReader, read_case, read_selected and read_case_record (for a ChannelReader).
+// Exports: ChannelReader, read_case, read_selected, read_case_record and read_case_view (for a
+// ChannelReader).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -63,5 +65,8 @@ bool read_selected(ChannelReader& file, const CaseSelection& selection, CaseValu
 // must be the length of a case record of the file (for the commands that rewrite a file).
 bool read_case_record(ChannelReader& file, const DataFileHeader& header,
                       std::span<std::uint8_t> record);
+// The same, giving a view of the record of record_size bytes (as RecordReader::read_record_view).
+bool read_case_view(ChannelReader& file, const DataFileHeader& header, std::size_t record_size,
+                    std::span<const std::uint8_t>& view);
 
 }  // namespace korvel

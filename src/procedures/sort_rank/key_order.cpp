@@ -8,8 +8,8 @@
 // the missing-value code or a NaN alike, is written as eight 0x00 bytes, below -infinity: all
 // missing values come first and compare equal.
 //
-// Exports: encode_keys, stable_key_order, sort_run_size, sorted_counts (declared in
-// key_order.h).
+// Exports: key_width, encode_keys, key_order_room, stable_key_order, sort_run_size,
+// sorted_counts (declared in key_order.h).
 #include "procedures/sort_rank/key_order.h"
 
 #include <algorithm>
@@ -26,6 +26,9 @@ namespace korvel {
 namespace {
 
 constexpr std::size_t NUMBER_BYTES = 8;
+
+// How often each byte value stands at one position of the key rows, then where its rows go.
+using Counts = std::array<std::uint32_t, 256>;
 
 void put_number(unsigned char* p, double x) {
   std::uint64_t bits = 0;
@@ -46,9 +49,8 @@ std::size_t key_width(const std::vector<SortKey>& keys) {
   return width;
 }
 
-std::vector<unsigned char> encode_keys(const CaseTable& table, const std::vector<SortKey>& keys) {
-  const std::size_t width = key_width(keys);
-  std::vector<unsigned char> rows(table.size() * width);
+void encode_keys(const CaseTable& table, const std::vector<SortKey>& keys,
+                 std::span<unsigned char> rows) {
   unsigned char* p = rows.data();
   for (std::size_t i = 0; i < table.size(); ++i) {
     for (const SortKey& key : keys) {
@@ -61,7 +63,12 @@ std::vector<unsigned char> encode_keys(const CaseTable& table, const std::vector
       }
     }
   }
-  return rows;
+}
+
+std::size_t key_order_room(std::size_t n, const std::vector<SortKey>& keys) {
+  const std::size_t width = key_width(keys);
+  return WorkArea::bytes_for<unsigned char>(n * width) + WorkArea::bytes_for<Counts>(width) +
+         2 * WorkArea::bytes_for<std::uint32_t>(n);
 }
 
 // A least-significant-first radix sort of the case indices on the bytes of their key rows: one
@@ -70,28 +77,30 @@ std::vector<unsigned char> encode_keys(const CaseTable& table, const std::vector
 // byte order with equal rows in input order. A position where every row holds the same byte
 // orders nothing and is passed over (the blanks that end most strings, the high bytes of
 // numbers of one sign and size).
-std::vector<std::size_t> stable_key_order(const CaseTable& table,
-                                          const std::vector<SortKey>& keys) {
+std::span<const std::uint32_t> stable_key_order(const CaseTable& table,
+                                                const std::vector<SortKey>& keys, WorkArea& area) {
   const std::size_t width = key_width(keys);
   const std::size_t n = table.size();
-  std::vector<std::size_t> order(n);
-  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::span<std::uint32_t> order = area.take<std::uint32_t>(n);
+  std::iota(order.begin(), order.end(), std::uint32_t{0});
   if (width == 0 || n < 2) return order;
-  const std::vector<unsigned char> rows = encode_keys(table, keys);
-  std::vector<std::array<std::size_t, 256>> counts(width);
+  const std::span<unsigned char> rows = area.take<unsigned char>(n * width);
+  encode_keys(table, keys, rows);
+  const std::span<Counts> counts = area.take<Counts>(width);
+  std::fill(counts.begin(), counts.end(), Counts{});
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char* row = rows.data() + i * width;
     for (std::size_t k = 0; k < width; ++k) ++counts[k][row[k]];
   }
-  std::vector<std::size_t> sorted(n);
+  std::span<std::uint32_t> sorted = area.take<std::uint32_t>(n);
   for (std::size_t k = width; k-- > 0;) {
-    std::array<std::size_t, 256>& slots = counts[k];
+    Counts& slots = counts[k];
     if (slots[rows[k]] == n) continue;
-    std::size_t start = 0;
-    for (std::size_t& slot : slots) start += std::exchange(slot, start);
+    std::uint32_t start = 0;
+    for (std::uint32_t& slot : slots) start += std::exchange(slot, start);
     const unsigned char* column = rows.data() + k;
-    for (const std::size_t i : order) sorted[slots[column[i * width]]++] = i;
-    order.swap(sorted);
+    for (const std::uint32_t i : order) sorted[slots[column[std::size_t{i} * width]]++] = i;
+    std::swap(order, sorted);
   }
   return order;
 }

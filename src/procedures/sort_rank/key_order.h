@@ -11,9 +11,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "procedures/sort_rank/case_table.h"
+#include "procedures/sort_rank/work_area.h"
 
 namespace korvel {
 
@@ -23,12 +26,17 @@ struct SortKey {
 };
 
 // The bytes of the keys (key_width of them per case), one row per case, whose unsigned byte
-// order (memcmp) is the key order described above.
+// order (memcmp) is the key order described above, written into rows (table.size() rows).
 std::size_t key_width(const std::vector<SortKey>& keys);
-std::vector<unsigned char> encode_keys(const CaseTable& table, const std::vector<SortKey>& keys);
+void encode_keys(const CaseTable& table, const std::vector<SortKey>& keys,
+                 std::span<unsigned char> rows);
 
-// The case indices of table (from 0) in key order, equal keys in input order.
-std::vector<std::size_t> stable_key_order(const CaseTable& table, const std::vector<SortKey>& keys);
+// The room in a WorkArea that stable_key_order needs for n cases.
+std::size_t key_order_room(std::size_t n, const std::vector<SortKey>& keys);
+// The case indices of table (from 0) in key order, equal keys in input order; the indices and
+// the sort's other arrays are taken from area.
+std::span<const std::uint32_t> stable_key_order(const CaseTable& table,
+                                                const std::vector<SortKey>& keys, WorkArea& area);
 
 // The cases of one sorted run for k keys: 700 div k, or 100 div k when any key is a string.
 int sort_run_size(int keys, bool any_string);

@@ -10,6 +10,7 @@
 #include <limits>
 #include <numeric>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,21 @@ CaseTable load_table(const std::vector<std::string>& names,
   EXPECT_EQ(load_cases(reader, header, rows.size(), table), LoadResult::Complete);
   EXPECT_FALSE(session.run.error_flag);
   return table;
+}
+
+// The key rows of every case of table.
+std::vector<unsigned char> encode_keys(const CaseTable& table, const std::vector<SortKey>& keys) {
+  std::vector<unsigned char> rows(table.size() * key_width(keys));
+  encode_keys(table, keys, rows);
+  return rows;
+}
+
+// The case indices in key order, as SORT orders them.
+std::vector<std::size_t> stable_key_order(const CaseTable& table,
+                                          const std::vector<SortKey>& keys) {
+  WorkArea area(key_order_room(table.size(), keys));
+  const std::span<const std::uint32_t> order = stable_key_order(table, keys, area);
+  return {order.begin(), order.end()};
 }
 
 TEST(KeyOrder, MissingCodeAndNaNFirstTogetherTiesInInputOrder) {

@@ -48,8 +48,8 @@ bool rank_file(Session& session, const VariableList& list) {
     return false;
   }
   for (std::int16_t v : list.numbers) rank_variable(table, table.position(v - 1));
-  std::vector<std::size_t> order(table.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::vector<std::uint32_t> order(table.size());
+  std::iota(order.begin(), order.end(), std::uint32_t{0});
   // A failed write sticks in the writer and is reported when the file is closed.
   (void)write_cases(session.save.writer, header, table, order);
   session.save.header_written = true;

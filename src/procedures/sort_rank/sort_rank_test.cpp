@@ -136,6 +136,57 @@ TEST_F(RewriteSession, SortKeepsPrecisionMissingValuesAndStrings) {
             (std::vector<std::string>{"NONE        ", "            ", "TWO         "}));
 }
 
+// SORT reads the records where the file lies in memory while they lie at equal steps there, and
+// copies them from the first record that does not (a record of several blocks, or one framed
+// otherwise than this program writes it): either way every case is written whole, in key order.
+TEST_F(RewriteSession, SortKeepsEveryCaseWhateverTheFramingOfItsRecords) {
+  struct Case {
+    const char* what;
+    int variables;  // 16: records of one block of 128 bytes; 20: of two blocks
+    int reframed;   // this case's block becomes a full piece and an empty last piece; 0: none
+  } cases[] = {
+      {"one block each, read in place", 16, 0}, {"the second record in two blocks", 16, 2},
+      {"a record in two blocks midway", 16, 7}, {"the last record in two blocks", 16, 30},
+      {"every record in two blocks", 20, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> names;
+    for (int k = 1; k <= c.variables; ++k) names.push_back("V" + std::to_string(k));
+    // V1 with ties, kept in input order; the other values tell every case and variable apart.
+    std::vector<std::vector<double>> values;
+    for (int i = 0; i < 30; ++i) {
+      values.push_back({static_cast<double>(i * 7 % 5)});
+      for (int k = 1; k < c.variables; ++k) values.back().push_back(100.0 * i + k);
+    }
+    std::vector<std::vector<Cell>> rows;
+    for (const std::vector<double>& row : values) rows.emplace_back(row.begin(), row.end());
+    data(names, rows);
+    if (c.reframed > 0) {
+      std::string bytes = runner_.folder().read("X.PRX");
+      // 0x4B, the marker (8 bytes), the end of comments (74), the header (8), the names (14
+      // each), then blocks of 130 bytes.
+      const std::size_t at =
+          1 + 8 + 74 + 8 + 14 * names.size() + static_cast<std::size_t>(c.reframed - 1) * 130;
+      ASSERT_EQ(bytes[at], '\x80');
+      bytes[at] = bytes[at + 129] = '\x81';
+      bytes.insert(at + 130, 2, '\0');
+      runner_.folder().write("X.PRX", bytes);
+    }
+    EXPECT_EQ(rewrite("SORT V1"), (Lines{" BEGIN SORT", " SAVING SORTED FILE", " END SORT"}));
+    std::stable_sort(values.begin(), values.end(),
+                     [](const auto& a, const auto& b) { return a[0] < b[0]; });
+    const ReadBack out = read_back("OUT.PRX");
+    ASSERT_TRUE(out.readable);
+    ASSERT_EQ(out.cases.size(), values.size());
+    for (int k = 0; k < c.variables; ++k) {
+      std::vector<double> column;
+      for (const auto& row : values) column.push_back(row[static_cast<std::size_t>(k)]);
+      EXPECT_EQ(out.numbers(k), column) << "variable " << k + 1;
+    }
+  }
+}
+
 // A file written elsewhere whose second variable B is marked left out ("?" in position 12):
 // header, names and two double-precision cases written record by record.
 void write_left_out_file(const std::filesystem::path& path) {
