@@ -71,38 +71,103 @@ std::size_t key_order_room(std::size_t n, const std::vector<SortKey>& keys) {
          2 * WorkArea::bytes_for<std::uint32_t>(n);
 }
 
-// A least-significant-first radix sort of the case indices on the bytes of their key rows: one
-// counting pass finds how often each byte value stands at each position of the rows, then one
-// distribution pass a position, last byte first, each stable, so the final order is the rows'
-// byte order with equal rows in input order. A position where every row holds the same byte
-// orders nothing and is passed over (the blanks that end most strings, the high bytes of
-// numbers of one sign and size).
+// The cases are put in the order of their key rows by radix sorts, each stable:
+//  - A least-significant-first sort of a part of the cases on the positions of the rows from a
+//    given one on: one counting pass finds how often each byte value stands at each position,
+//    then one distribution pass a position, last first, so the part ends in the rows' byte
+//    order, equal rows in input order. A position where every row of the part holds the same
+//    byte orders nothing and is passed over (the blanks that end most strings, the high bytes
+//    of numbers of one sign and size).
+//  - Before it, when the first position where the rows differ holds few byte values (a name
+//    of a few kinds, such as a region), one distribution on that position splits the cases
+//    into groups, and each group is sorted on the positions after it: the positions that only
+//    repeat what the first tells (the rest of the name) are then the same throughout a group
+//    and passed over, where a sort of the whole would pass over each of them.
+
+namespace {
+
+// The most groups that the first differing position splits the cases into before the groups
+// are sorted apart: past it, the counts of many small groups cost more than the passes saved.
+constexpr std::size_t MOST_GROUPS = 16;
+
+// Key rows of `width` bytes side by side, by case index.
+struct KeyRows {
+  const unsigned char* bytes;
+  std::size_t width;
+
+  const unsigned char* row(std::uint32_t i) const { return bytes + std::size_t{i} * width; }
+};
+
+// Sorts part (case indices) on the positions of their rows from `from` on, in scratch (room for
+// as many indices) and counts (one for every position); the order ends in part.
+void sort_from(std::span<std::uint32_t> part, std::span<std::uint32_t> scratch, const KeyRows& rows,
+               std::size_t from, std::span<Counts> counts) {
+  const std::size_t n = part.size();
+  std::fill(counts.begin() + static_cast<std::ptrdiff_t>(from), counts.end(), Counts{});
+  for (const std::uint32_t i : part) {
+    const unsigned char* row = rows.row(i);
+    for (std::size_t k = from; k < rows.width; ++k) ++counts[k][row[k]];
+  }
+  std::span<std::uint32_t> in = part;
+  std::span<std::uint32_t> out = scratch.first(n);
+  for (std::size_t k = rows.width; k-- > from;) {
+    Counts& slots = counts[k];
+    if (slots[rows.row(in[0])[k]] == n) continue;
+    std::uint32_t start = 0;
+    for (std::uint32_t& slot : slots) start += std::exchange(slot, start);
+    const unsigned char* column = rows.bytes + k;
+    for (const std::uint32_t i : in) out[slots[column[std::size_t{i} * rows.width]]++] = i;
+    std::swap(in, out);
+  }
+  if (in.data() != part.data()) std::copy(in.begin(), in.end(), part.begin());
+}
+
+// The first position where the rows of the n cases differ; width when they are all equal.
+std::size_t first_difference(const KeyRows& rows, std::size_t n) {
+  for (std::size_t k = 0; k < rows.width; ++k) {
+    const unsigned char first = rows.bytes[k];
+    for (std::uint32_t i = 1; i < n; ++i) {
+      if (rows.row(i)[k] != first) return k;
+    }
+  }
+  return rows.width;
+}
+
+}  // namespace
+
 std::span<const std::uint32_t> stable_key_order(const CaseTable& table,
                                                 const std::vector<SortKey>& keys, WorkArea& area) {
-  const std::size_t width = key_width(keys);
   const std::size_t n = table.size();
   std::span<std::uint32_t> order = area.take<std::uint32_t>(n);
   std::iota(order.begin(), order.end(), std::uint32_t{0});
-  if (width == 0 || n < 2) return order;
-  const std::span<unsigned char> rows = area.take<unsigned char>(n * width);
-  encode_keys(table, keys, rows);
-  const std::span<Counts> counts = area.take<Counts>(width);
-  std::fill(counts.begin(), counts.end(), Counts{});
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char* row = rows.data() + i * width;
-    for (std::size_t k = 0; k < width; ++k) ++counts[k][row[k]];
+  const std::span<unsigned char> bytes = area.take<unsigned char>(n * key_width(keys));
+  encode_keys(table, keys, bytes);
+  const KeyRows rows{bytes.data(), key_width(keys)};
+  const std::size_t first = first_difference(rows, n);
+  if (first == rows.width) return order;
+  const std::span<Counts> counts = area.take<Counts>(rows.width);
+  const std::span<std::uint32_t> grouped = area.take<std::uint32_t>(n);
+  Counts& groups = counts[first];
+  groups.fill(0);
+  for (const std::uint32_t i : order) ++groups[rows.row(i)[first]];
+  if (static_cast<std::size_t>(std::count_if(
+          groups.begin(), groups.end(), [](std::uint32_t c) { return c > 0; })) > MOST_GROUPS) {
+    sort_from(order, grouped, rows, first, counts);
+    return order;
   }
-  std::span<std::uint32_t> sorted = area.take<std::uint32_t>(n);
-  for (std::size_t k = width; k-- > 0;) {
-    Counts& slots = counts[k];
-    if (slots[rows[k]] == n) continue;
-    std::uint32_t start = 0;
-    for (std::uint32_t& slot : slots) start += std::exchange(slot, start);
-    const unsigned char* column = rows.data() + k;
-    for (const std::uint32_t i : order) sorted[slots[column[std::size_t{i} * width]]++] = i;
-    std::swap(order, sorted);
+  std::uint32_t start = 0;
+  for (std::uint32_t& slot : groups) start += std::exchange(slot, start);
+  for (const std::uint32_t i : order) grouped[groups[rows.row(i)[first]]++] = i;
+  // Each slot now holds the end of its group.
+  std::uint32_t begin = 0;
+  for (const std::uint32_t end : groups) {
+    if (end - begin > 1) {
+      sort_from(grouped.subspan(begin, end - begin), order.subspan(begin, end - begin), rows,
+                first + 1, counts);
+    }
+    begin = end;
   }
-  return order;
+  return grouped;
 }
 
 int sort_run_size(int keys, bool any_string) {

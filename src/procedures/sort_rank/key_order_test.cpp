@@ -109,8 +109,8 @@ TEST(KeyOrder, StringsByCharacterCodeThenNumbers) {
 }
 
 // The order of many cases by a string key with few values, then a number with many ties,
-// negatives and missing values, in single and double precision: the order of a stable sort of
-// the key rows compared byte by byte.
+// negatives and missing values, and by names whose first letters are many, in single and double
+// precision: the order of a stable sort of the key rows compared byte by byte.
 TEST(KeyOrder, ManyCasesInTheOrderOfAStableSortOfTheKeyRows) {
   const char* const regions[] = {"NORTH", "SOUTH", "EAST", "WEST", "", "\xE9ST"};
   std::mt19937 random(7);
@@ -118,12 +118,15 @@ TEST(KeyOrder, ManyCasesInTheOrderOfAStableSortOfTheKeyRows) {
   for (int i = 0; i < 3000; ++i) {
     const int pick = static_cast<int>(random() % 40);
     const double x = pick == 0 ? M : pick == 1 ? NaN : static_cast<double>(pick % 23) * 0.75 - 8.0;
-    rows.push_back({std::string(regions[random() % 6]), x, static_cast<double>(random() % 1000)});
+    std::string name(1 + random() % 3, ' ');
+    for (char& letter : name) letter = static_cast<char>('A' + random() % 26);
+    rows.push_back(
+        {std::string(regions[random() % 6]), x, static_cast<double>(random() % 1000), name});
   }
   for (int precision : {1, 2}) {
     SCOPED_TRACE(precision);
     testing::TempFolder folder;
-    testing::write_data_file(folder.path() / "T.PRX", {"R$", "X", "Y"}, rows, precision);
+    testing::write_data_file(folder.path() / "T.PRX", {"R$", "X", "Y", "N$"}, rows, precision);
     ScriptedTerminal terminal;
     Session session(terminal, folder.path());
     ChannelReader& reader = session.input_data.reader;
@@ -134,7 +137,8 @@ TEST(KeyOrder, ManyCasesInTheOrderOfAStableSortOfTheKeyRows) {
     ASSERT_EQ(load_cases(reader, header, rows.size(), table), LoadResult::Complete);
     for (const std::vector<SortKey>& keys :
          {std::vector<SortKey>{{true, 0}, {false, 0}}, std::vector<SortKey>{{false, 1}},
-          std::vector<SortKey>{{false, 0}, {false, 1}, {true, 0}}}) {
+          std::vector<SortKey>{{false, 0}, {false, 1}, {true, 0}},
+          std::vector<SortKey>{{true, 1}, {false, 1}}}) {
       const std::size_t width = key_width(keys);
       const std::vector<unsigned char> key_rows = encode_keys(table, keys);
       std::vector<std::size_t> expected(table.size());
