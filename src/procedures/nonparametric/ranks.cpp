@@ -1,89 +1,104 @@
 // Sorting and ranking of 32-bit values.
 //
-// sort_index_single sorts the values of one case by insertion, and longer lists by a radix sort
-// on the bits of the 32-bit keys (four passes of one byte, the key's number carried with it):
-// linear time on any arrangement of keys. Any order of equal keys serves the rank tests, where
-// every member of a run of ties gets the same rank.
+// sort_items sorts short lists (the values of one case) by insertion, and longer ones by a
+// radix sort on the value half of the words: three passes of 11 bits, lowest first, each
+// stable, counted in one pass over the words beforehand; linear time on any arrangement of
+// values. Any order of equal values serves the rank tests, where every member of a run of ties
+// gets the same rank.
 //
-// Exports: sort_index_single, average_ranks, short_row_ranks.
+// Exports: sort_item, item_value, sort_items, average_ranks, short_row_ranks.
 #include "procedures/nonparametric/ranks.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
-#include <numeric>
-#include <vector>
 
 namespace korvel {
 
 namespace {
 
-// Up to this many keys (the values of one case) an insertion sort of the index does, without
-// storage of its own.
+// Up to this many words an insertion sort does, without storage of its own.
 constexpr std::size_t kInsertionUpTo = 32;
 
-void insertion_sort(std::span<const float> keys, std::span<std::int32_t> index) {
-  const auto key = [keys](std::int32_t k) { return keys[static_cast<std::size_t>(k - 1)]; };
-  for (std::size_t k = 1; k < index.size(); ++k) {
-    const std::int32_t moving = index[k];
+constexpr unsigned kDigitBits = 11;
+constexpr std::uint64_t kDigitMask = (std::uint64_t{1} << kDigitBits) - 1;
+constexpr std::array<unsigned, 3> kDigitShifts = {32, 32 + kDigitBits, 32 + 2 * kDigitBits};
+using DigitCounts = std::array<std::uint32_t, std::size_t{1} << kDigitBits>;
+
+std::size_t digit(std::uint64_t item, unsigned shift) {
+  return static_cast<std::size_t>((item >> shift) & kDigitMask);
+}
+
+void insertion_sort(std::vector<std::uint64_t>& items) {
+  for (std::size_t k = 1; k < items.size(); ++k) {
+    const std::uint64_t moving = items[k];
     std::size_t p = k;
-    for (; p > 0 && key(index[p - 1]) > key(moving); --p) index[p] = index[p - 1];
-    index[p] = moving;
+    for (; p > 0 && items[p - 1] > moving; --p) items[p] = items[p - 1];
+    items[p] = moving;
   }
 }
 
-// The bits of a key as an unsigned number in the order of the keys: a positive key gets its
-// sign bit set, a negative one has all its bits inverted.
-std::uint32_t order_bits(float key) {
-  const auto bits = std::bit_cast<std::uint32_t>(key);
-  return (bits & 0x80000000U) != 0 ? ~bits : bits | 0x80000000U;
-}
-
-// Four stable passes over the bytes of the ordered key, lowest first; each item carries its
-// number in the low half.
-void radix_sort(std::span<const float> keys, std::span<std::int32_t> index) {
-  const std::size_t n = index.size();
-  std::vector<std::uint64_t> items(n);
-  std::vector<std::uint64_t> spare(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    items[k] = static_cast<std::uint64_t>(order_bits(keys[k])) << 32U | (k + 1);
+void radix_sort(std::vector<std::uint64_t>& items, std::vector<std::uint64_t>& spare) {
+  const std::size_t n = items.size();
+  std::array<DigitCounts, kDigitShifts.size()> counts{};
+  for (const std::uint64_t item : items) {
+    for (std::size_t d = 0; d < kDigitShifts.size(); ++d) ++counts[d][digit(item, kDigitShifts[d])];
   }
-  for (unsigned shift = 32; shift < 64; shift += 8) {
-    std::array<std::size_t, 257> start{};
-    for (std::uint64_t item : items) ++start[((item >> shift) & 0xFFU) + 1];
-    // A byte that every key shares leaves the order as it is.
-    if (std::find(start.begin(), start.end(), n) != start.end()) continue;
-    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    for (std::uint64_t item : items) spare[start[(item >> shift) & 0xFFU]++] = item;
+  spare.resize(n);
+  for (std::size_t d = 0; d < kDigitShifts.size(); ++d) {
+    const unsigned shift = kDigitShifts[d];
+    DigitCounts& start = counts[d];
+    // A digit that every value shares leaves the order as it is.
+    if (start[digit(items.front(), shift)] == n) continue;
+    std::uint32_t total = 0;
+    for (std::uint32_t& count : start) {
+      const std::uint32_t here = count;
+      count = total;
+      total += here;
+    }
+    for (const std::uint64_t item : items) spare[start[digit(item, shift)]++] = item;
     items.swap(spare);
   }
-  for (std::size_t k = 0; k < n; ++k) index[k] = static_cast<std::int32_t>(items[k] & 0xFFFFFFFFU);
 }
 
 }  // namespace
 
-void sort_index_single(std::span<const float> keys, std::span<std::int32_t> index) {
-  std::iota(index.begin(), index.end(), 1);
-  if (index.size() <= kInsertionUpTo) {
-    insertion_sort(keys, index);
+// A positive value gets its sign bit set, a negative one has all its bits inverted.
+std::uint64_t sort_item(float value, std::uint32_t payload) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t ordered = (bits & 0x80000000U) != 0 ? ~bits : bits | 0x80000000U;
+  return static_cast<std::uint64_t>(ordered) << 32U | payload;
+}
+
+float item_value(std::uint64_t item) {
+  const auto ordered = static_cast<std::uint32_t>(item >> 32U);
+  return std::bit_cast<float>((ordered & 0x80000000U) != 0 ? ordered & 0x7FFFFFFFU : ~ordered);
+}
+
+void sort_items(std::vector<std::uint64_t>& items, std::vector<std::uint64_t>& spare) {
+  if (items.size() <= kInsertionUpTo) {
+    insertion_sort(items);
   } else {
-    radix_sort(keys, index);
+    radix_sort(items, spare);
   }
 }
 
-void average_ranks(std::span<const float> values, std::span<const std::int32_t> index,
-                   std::span<const std::int32_t> weights, std::span<double> ranks) {
-  const auto item = [index](std::size_t p) { return static_cast<std::size_t>(index[p] - 1); };
+void average_ranks(std::span<const std::uint64_t> sorted, std::span<const std::int32_t> weights,
+                   std::span<double> ranks) {
+  const auto position_of = [sorted](std::size_t p) { return item_payload(sorted[p]); };
+  const auto repetitions_of = [weights, position_of](std::size_t p) {
+    return weights.empty() ? 1.0 : static_cast<double>(weights[position_of(p)]);
+  };
   double position = 1.0;  // the position of the first repetition of the current run
-  for (std::size_t first = 0; first < index.size();) {
-    const float value = values[item(first)];
-    double repetitions = static_cast<double>(weights[item(first)]);
+  for (std::size_t first = 0; first < sorted.size();) {
+    const float value = item_value(sorted[first]);
+    double repetitions = repetitions_of(first);
     std::size_t end = first + 1;
-    for (; end < index.size() && values[item(end)] == value; ++end) {
-      repetitions += static_cast<double>(weights[item(end)]);
+    // Zeros of either sign are one value: compared as values, not as words.
+    for (; end < sorted.size() && item_value(sorted[end]) == value; ++end) {
+      repetitions += repetitions_of(end);
     }
     const double rank = position + (repetitions - 1.0) / 2.0;
-    for (std::size_t p = first; p < end; ++p) ranks[item(p)] = rank;
+    for (std::size_t p = first; p < end; ++p) ranks[position_of(p)] = rank;
     position += repetitions;
     first = end;
   }

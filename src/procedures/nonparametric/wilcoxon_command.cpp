@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "math/nonparametric_probability.h"
@@ -25,47 +26,46 @@
 namespace korvel {
 namespace {
 
-// The differences of one pair, by row of the case matrix that has one.
+// The differences of one pair, by row of the case matrix: a row where both values are present
+// and differ has one.
 struct Differences {
-  std::vector<float> magnitude;      // |x_i - x_j|
-  std::vector<std::int32_t> weight;  // the row's repetitions
-  std::vector<bool> first_greater;   // x_i > x_j
-  std::vector<std::int32_t> index;   // sort_index_single's order
-  std::vector<double> rank;          // average_ranks' ranks
-
-  void clear() {
-    magnitude.clear();
-    weight.clear();
-    first_greater.clear();
-  }
+  std::vector<std::uint64_t> items;  // |x_i - x_j| with its row (sort_item)
+  std::vector<std::uint64_t> spare;  // sort_items' working storage
+  std::vector<double> rank;          // average_ranks' ranks, by row
 };
 
-// Collects the pair's differences and counts them into C(i, j) and C(j, i).
+// True when a row's two values give a difference: both present, and not equal.
+bool differ(float xi, float xj) {
+  return !is_missing_single(xi) && !is_missing_single(xj) && xi != xj;
+}
+
+// Collects the pair's differences, sorted, and counts them into C(i, j) and C(j, i).
 void collect_differences(const CaseMatrix& cases, std::size_t i, std::size_t j, Differences& d,
                          PairCounts& counts) {
-  d.clear();
+  d.items.clear();
   for (std::size_t r = 0; r < cases.rows(); ++r) {
     const float xi = cases.at(r, i);
     const float xj = cases.at(r, j);
-    if (is_missing_single(xi) || is_missing_single(xj) || xi == xj) continue;
-    d.magnitude.push_back(std::fabs(xi - xj));
-    d.weight.push_back(cases.weights[r]);
-    d.first_greater.push_back(xi > xj);
-    (xi > xj ? counts(i, j) : counts(j, i)) += cases.weights[r];
+    if (!differ(xi, xj)) continue;
+    d.items.push_back(sort_item(std::fabs(xi - xj), static_cast<std::uint32_t>(r)));
+    (xi > xj ? counts(i, j) : counts(j, i)) += cases.weight(r);
   }
+  sort_items(d.items, d.spare);
 }
 
 // The two-sided probability of the pair's rank sums.
-float pair_probability(Differences& d, std::int64_t N) {
+float pair_probability(const CaseMatrix& cases, std::size_t i, std::size_t j, Differences& d,
+                       std::int64_t N) {
   if (N == 0) return 1.0F;
-  d.index.resize(d.magnitude.size());
-  d.rank.resize(d.magnitude.size());
-  sort_index_single(d.magnitude, d.index);
-  average_ranks(d.magnitude, d.index, d.weight, d.rank);
+  average_ranks(d.items, cases.weights, d.rank);
+  // The rank sums in the order of the rows.
   double t1 = 0.0;
   double t2 = 0.0;
-  for (std::size_t k = 0; k < d.rank.size(); ++k) {
-    (d.first_greater[k] ? t2 : t1) += d.rank[k] * static_cast<double>(d.weight[k]);
+  for (std::size_t r = 0; r < cases.rows(); ++r) {
+    const float xi = cases.at(r, i);
+    const float xj = cases.at(r, j);
+    if (!differ(xi, xj)) continue;
+    (xi > xj ? t2 : t1) += d.rank[r] * static_cast<double>(cases.weight(r));
   }
   const double n = static_cast<double>(N);
   const double t = std::min(t1, t2);
@@ -89,11 +89,14 @@ void wilcoxon_test_command(Session& session) {
   PairCounts counts(v);
   PairValues probabilities(v);
   Differences d;
+  d.items.reserve(cases.rows());
+  d.spare.reserve(cases.rows());
+  d.rank.resize(cases.rows());
   for (std::size_t i = 0; i < v; ++i) {
     probabilities(i, i) = 1.0F;
     for (std::size_t j = 0; j < i; ++j) {
       collect_differences(cases, i, j, d, counts);
-      probabilities(i, j) = pair_probability(d, counts(i, j) + counts(j, i));
+      probabilities(i, j) = pair_probability(cases, i, j, d, counts(i, j) + counts(j, i));
     }
   }
   report_template(session,
