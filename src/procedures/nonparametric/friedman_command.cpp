@@ -39,7 +39,7 @@ class RankSums {
       for (std::size_t j = 0; j < row.size(); ++j) {
         items_.push_back(sort_item(row[j], static_cast<std::uint32_t>(j)));
       }
-      sort_items(items_, spare_);
+      sort_items(items_);
       // Within a row each value stands for itself once; the row's weight multiplies its ranks.
       average_ranks(items_, {}, ranks_);
     }
@@ -54,7 +54,6 @@ class RankSums {
  private:
   std::vector<double> ranks_;
   std::vector<std::uint64_t> items_;
-  std::vector<std::uint64_t> spare_;
 };
 
 void print_report(Session& session, const TestFrame& frame, const RankSums& ranked) {

@@ -91,24 +91,19 @@ float distribution(const Options& options, float x) {
   return x;
 }
 
-// Words to sort (sort_item) and sort_items' working storage, kept from one sort to the next.
-struct SortBuffers {
-  std::vector<std::uint64_t> items;
-  std::vector<std::uint64_t> spare;
-};
-
-// The values of column c that are present, sorted ascending, each with its repetitions as its
-// payload; m receives their sum.
-void sorted_values(const CaseMatrix& cases, std::size_t c, SortBuffers& sorted, std::int64_t& m) {
-  sorted.items.clear();
+// The words (sort_item) of the values of column c that are present, sorted ascending, each with
+// its repetitions as its payload; m receives their sum.
+void sorted_values(const CaseMatrix& cases, std::size_t c, std::vector<std::uint64_t>& sorted,
+                   std::int64_t& m) {
+  sorted.clear();
   m = 0;
   for (std::size_t r = 0; r < cases.rows(); ++r) {
     const float x = cases.at(r, c);
     if (is_missing_single(x)) continue;
-    sorted.items.push_back(sort_item(x, static_cast<std::uint32_t>(cases.weight(r))));
+    sorted.push_back(sort_item(x, static_cast<std::uint32_t>(cases.weight(r))));
     m += cases.weight(r);
   }
-  sort_items(sorted.items, sorted.spare);
+  sort_items(sorted);
 }
 
 // The one-sample D over the sorted values, m of them counting repetitions.
@@ -161,12 +156,13 @@ void print_one_sample_heading(Session& session, const Options& options) {
 void one_sample_tests(Session& session, const TestFrame& frame, const CaseMatrix& cases,
                       const Options& options) {
   print_one_sample_heading(session, options);
-  SortBuffers sorted;
+  std::vector<std::uint64_t> sorted;
+  sorted.reserve(cases.rows());
   for (std::size_t c = 0; c < cases.columns; ++c) {
     std::int64_t m = 0;
     sorted_values(cases, c, sorted, m);
     if (m == 0) continue;
-    const float d = one_sample_difference(options, sorted.items, static_cast<double>(m));
+    const float d = one_sample_difference(options, sorted, static_cast<double>(m));
     const float p = 1.0F - ks_distribution(d, m);
     const auto v = static_cast<std::size_t>(frame.variables.numbers[c] - 1);
     // The count as the text of an I7 field, wide enough for any count of cases.
@@ -201,21 +197,21 @@ struct PairResult {
   float p = std::numeric_limits<float>::quiet_NaN();
 };
 
-// The pooled values of the rows where both variables are present, sorted ascending; m receives
-// the size of each sample.
-void pooled_values(const CaseMatrix& cases, std::size_t i, std::size_t j, SortBuffers& pooled,
-                   std::int64_t& m) {
-  pooled.items.clear();
+// The words (sort_item) of the pooled values of the rows where both variables are present,
+// sorted ascending; m receives the size of each sample.
+void pooled_values(const CaseMatrix& cases, std::size_t i, std::size_t j,
+                   std::vector<std::uint64_t>& pooled, std::int64_t& m) {
+  pooled.clear();
   m = 0;
   for (std::size_t r = 0; r < cases.rows(); ++r) {
     const float xi = cases.at(r, i);
     const float xj = cases.at(r, j);
     if (is_missing_single(xi) || is_missing_single(xj)) continue;
-    pooled.items.push_back(sort_item(xi, pooled_payload(cases.weight(r), true)));
-    pooled.items.push_back(sort_item(xj, pooled_payload(cases.weight(r), false)));
+    pooled.push_back(sort_item(xi, pooled_payload(cases.weight(r), true)));
+    pooled.push_back(sort_item(xj, pooled_payload(cases.weight(r), false)));
     m += cases.weight(r);
   }
-  sort_items(pooled.items, pooled.spare);
+  sort_items(pooled);
 }
 
 // The largest difference of the two samples' counts at the end of a run of equal values, and
@@ -240,14 +236,15 @@ std::int64_t largest_difference(const std::vector<std::uint64_t>& pooled, bool m
 }
 
 PairResult two_sample_pair(const CaseMatrix& cases, std::size_t i, std::size_t j,
-                           SortBuffers& pooled, std::vector<std::uint8_t>& block_end) {
+                           std::vector<std::uint64_t>& pooled,
+                           std::vector<std::uint8_t>& block_end) {
   std::int64_t m = 0;
   pooled_values(cases, i, j, pooled, m);
   PairResult result;
   if (m == 0) return result;
   const auto mm = static_cast<double>(m);
   const bool exact = mm * mm < EXACT_TWO_SAMPLE_LIMIT;
-  const std::int64_t k = largest_difference(pooled.items, exact, block_end);
+  const std::int64_t k = largest_difference(pooled, exact, block_end);
   result.d = static_cast<float>(std::min(static_cast<double>(k) / mm, 1.0));
   result.p = two_sample_ks_tail(k, m, block_end);
   return result;
@@ -257,7 +254,8 @@ void two_sample_tests(Session& session, const TestFrame& frame, const CaseMatrix
   const std::size_t v = cases.columns;
   PairValues differences(v);
   PairValues probabilities(v);
-  SortBuffers pooled;
+  std::vector<std::uint64_t> pooled;
+  pooled.reserve(2 * cases.rows());
   std::vector<std::uint8_t> block_end;
   for (std::size_t i = 0; i < v; ++i) {
     probabilities(i, i) = 1.0F;

@@ -165,8 +165,7 @@ TEST(SortItems, OrdersAnyValuesShortAndLongKeepingPayloads) {
     values[2] = -std::numeric_limits<float>::max();
     values[n - 2] = std::numeric_limits<float>::max();
     std::vector<std::uint64_t> items = items_of(values);
-    std::vector<std::uint64_t> spare;
-    sort_items(items, spare);
+    sort_items(items);
     SCOPED_TRACE(n);
     ASSERT_EQ(items.size(), n);
     std::vector<std::uint32_t> positions;
@@ -213,9 +212,8 @@ TEST(AverageRanks, TiesShareTheirAverageAndWeightsRepeat) {
   }
   for (const Case& c : all) {
     std::vector<std::uint64_t> items = items_of(c.values);
-    std::vector<std::uint64_t> spare;
     std::vector<double> ranks(c.values.size());
-    sort_items(items, spare);
+    sort_items(items);
     average_ranks(items, c.weights, ranks);
     EXPECT_EQ(ranks, c.expected);
   }
@@ -248,10 +246,9 @@ TEST(ShortRowRanks, CountingGivesTheRanksOfTheSortedItems) {
     short_row_ranks(c.values, counted);
     EXPECT_EQ(counted, c.expected);
     std::vector<std::uint64_t> items = items_of(c.values);
-    std::vector<std::uint64_t> spare;
     const std::vector<std::int32_t> once(c.values.size(), 1);
     std::vector<double> sorted(c.values.size());
-    sort_items(items, spare);
+    sort_items(items);
     average_ranks(items, once, sorted);
     EXPECT_EQ(counted, sorted);
   }

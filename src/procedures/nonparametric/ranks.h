@@ -4,10 +4,11 @@
 // A value to sort travels with a 32-bit payload (its position, its weight, ...) in one unsigned
 // word whose order is the order of the values, so that a sort moves words alone.
 //
-// Exports: sort_item, item_value, item_payload, sort_items, average_ranks, SHORT_ROW,
-// short_row_ranks.
+// Exports: sort_item, item_value, item_payload, sort_items, Run, for_each_run, average_ranks,
+// SHORT_ROW, short_row_ranks.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -16,18 +17,53 @@
 namespace korvel {
 
 // The word of value (not a NaN) and payload: the value's bits high, made to order as unsigned
-// numbers, and the payload low.
-std::uint64_t sort_item(float value, std::uint32_t payload);
+// numbers (a positive value gets its sign bit set, a negative one has all its bits inverted),
+// and the payload low.
+inline std::uint64_t sort_item(float value, std::uint32_t payload) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t ordered = (bits & 0x80000000U) != 0 ? ~bits : bits | 0x80000000U;
+  return static_cast<std::uint64_t>(ordered) << 32U | payload;
+}
 
 // The value and the payload of a word that sort_item made.
-float item_value(std::uint64_t item);
+inline float item_value(std::uint64_t item) {
+  const auto ordered = static_cast<std::uint32_t>(item >> 32U);
+  return std::bit_cast<float>((ordered & 0x80000000U) != 0 ? ordered & 0x7FFFFFFFU : ~ordered);
+}
 inline std::uint32_t item_payload(std::uint64_t item) {
   return static_cast<std::uint32_t>(item & 0xFFFFFFFFU);
 }
 
-// Sorts items ascending by their values; spare is working storage that the caller may keep
-// from one sort to the next. Equal values keep no particular order.
-void sort_items(std::vector<std::uint64_t>& items, std::vector<std::uint64_t>& spare);
+// Sorts items ascending by their values, in place. Equal values keep no particular order.
+void sort_items(std::span<std::uint64_t> items);
+
+// A run of equal values in sorted items: the items [first, end), the repetitions of the items
+// before it and those of its own items.
+struct Run {
+  std::size_t first;
+  std::size_t end;
+  std::int64_t before;
+  std::int64_t repetitions;
+};
+
+// Calls take(run) for each run of equal values in sorted items (as sort_items leaves them),
+// lowest first; repetitions(item) gives the repetitions an item stands for. Zeros of either sign
+// are one value.
+template <typename Repetitions, typename Take>
+void for_each_run(std::span<const std::uint64_t> sorted, Repetitions repetitions, Take take) {
+  std::int64_t before = 0;
+  for (std::size_t first = 0; first < sorted.size();) {
+    const float value = item_value(sorted[first]);
+    std::int64_t own = repetitions(sorted[first]);
+    std::size_t end = first + 1;
+    for (; end < sorted.size() && item_value(sorted[end]) == value; ++end) {
+      own += repetitions(sorted[end]);
+    }
+    take(Run{first, end, before, own});
+    before += own;
+    first = end;
+  }
+}
 
 // Ranks sorted items (as sort_items leaves them) whose payloads are positions in weights and
 // ranks. The value at position k stands for weights[k] repetitions (once when weights is

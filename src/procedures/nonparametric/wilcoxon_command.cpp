@@ -26,47 +26,51 @@
 namespace korvel {
 namespace {
 
-// The differences of one pair, by row of the case matrix: a row where both values are present
-// and differ has one.
-struct Differences {
-  std::vector<std::uint64_t> items;  // |x_i - x_j| with its row (sort_item)
-  std::vector<std::uint64_t> spare;  // sort_items' working storage
-  std::vector<double> rank;          // average_ranks' ranks, by row
-};
-
-// True when a row's two values give a difference: both present, and not equal.
-bool differ(float xi, float xj) {
-  return !is_missing_single(xi) && !is_missing_single(xj) && xi != xj;
+// The payload of a difference: its row's repetitions, and whether x_i > x_j.
+std::uint32_t difference_payload(std::int32_t weight, bool first_greater) {
+  return static_cast<std::uint32_t>(weight) << 1U | (first_greater ? 1U : 0U);
+}
+std::int32_t difference_weight(std::uint64_t item) {
+  return static_cast<std::int32_t>(item_payload(item) >> 1U);
+}
+bool first_greater(std::uint64_t item) {
+  return (item_payload(item) & 1U) != 0;
 }
 
-// Collects the pair's differences, sorted, and counts them into C(i, j) and C(j, i).
-void collect_differences(const CaseMatrix& cases, std::size_t i, std::size_t j, Differences& d,
-                         PairCounts& counts) {
-  d.items.clear();
+// Collects the words of the pair's differences |x_i - x_j| (sort_item), from the rows where both
+// values are present and differ, sorted, and counts them into C(i, j) and C(j, i).
+void collect_differences(const CaseMatrix& cases, std::size_t i, std::size_t j,
+                         std::vector<std::uint64_t>& differences, PairCounts& counts) {
+  differences.clear();
   for (std::size_t r = 0; r < cases.rows(); ++r) {
     const float xi = cases.at(r, i);
     const float xj = cases.at(r, j);
-    if (!differ(xi, xj)) continue;
-    d.items.push_back(sort_item(std::fabs(xi - xj), static_cast<std::uint32_t>(r)));
+    if (is_missing_single(xi) || is_missing_single(xj) || xi == xj) continue;
+    differences.push_back(
+        sort_item(std::fabs(xi - xj), difference_payload(cases.weight(r), xi > xj)));
     (xi > xj ? counts(i, j) : counts(j, i)) += cases.weight(r);
   }
-  sort_items(d.items, d.spare);
+  sort_items(differences);
 }
 
 // The two-sided probability of the pair's rank sums.
-float pair_probability(const CaseMatrix& cases, std::size_t i, std::size_t j, Differences& d,
-                       std::int64_t N) {
+float pair_probability(const std::vector<std::uint64_t>& differences, std::int64_t N) {
   if (N == 0) return 1.0F;
-  average_ranks(d.items, cases.weights, d.rank);
-  // The rank sums in the order of the rows.
+  // The rank sums, taken in the order of the ranks: each term and each partial sum is a whole
+  // number of halves, exact while the file holds fewer than 90 million cases counting repetitions.
   double t1 = 0.0;
   double t2 = 0.0;
-  for (std::size_t r = 0; r < cases.rows(); ++r) {
-    const float xi = cases.at(r, i);
-    const float xj = cases.at(r, j);
-    if (!differ(xi, xj)) continue;
-    (xi > xj ? t2 : t1) += d.rank[r] * static_cast<double>(cases.weight(r));
-  }
+  const auto repetitions = [](std::uint64_t item) -> std::int64_t {
+    return difference_weight(item);
+  };
+  for_each_run(differences, repetitions, [&differences, &t1, &t2](const Run& run) {
+    const auto position = static_cast<double>(run.before + 1);
+    const double rank = position + (static_cast<double>(run.repetitions) - 1.0) / 2.0;
+    for (std::size_t p = run.first; p < run.end; ++p) {
+      (first_greater(differences[p]) ? t2 : t1) +=
+          rank * static_cast<double>(difference_weight(differences[p]));
+    }
+  });
   const double n = static_cast<double>(N);
   const double t = std::min(t1, t2);
   const auto z = static_cast<float>((t - n * (n + 1.0) / 4.0) /
@@ -88,15 +92,13 @@ void wilcoxon_test_command(Session& session) {
   }
   PairCounts counts(v);
   PairValues probabilities(v);
-  Differences d;
-  d.items.reserve(cases.rows());
-  d.spare.reserve(cases.rows());
-  d.rank.resize(cases.rows());
+  std::vector<std::uint64_t> differences;
+  differences.reserve(cases.rows());
   for (std::size_t i = 0; i < v; ++i) {
     probabilities(i, i) = 1.0F;
     for (std::size_t j = 0; j < i; ++j) {
-      collect_differences(cases, i, j, d, counts);
-      probabilities(i, j) = pair_probability(cases, i, j, d, counts(i, j) + counts(j, i));
+      collect_differences(cases, i, j, differences, counts);
+      probabilities(i, j) = pair_probability(differences, counts(i, j) + counts(j, i));
     }
   }
   report_template(session,
