@@ -1,16 +1,20 @@
 // Sorting and ranking of 32-bit values.
 //
 // sort_items sorts short lists (the values of one case) by insertion, and longer ones in place
-// by a radix sort on the value half of the words, highest byte first: the words are counted by
-// that byte and moved straight to their bucket, each displaced word moving on to its own, and
-// each bucket is then sorted by the next byte down (by insertion once it is short). Linear time
-// on any arrangement of values, and no storage beyond the words. Any order of equal values
-// serves the rank tests, where every member of a run of ties gets the same rank.
+// by a radix sort on the value half of the words, highest bits first: the words are counted by
+// a digit of up to 11 bits just below the bits they all share, and moved straight to their
+// bucket, each displaced word moving on to its own; each bucket is then sorted the same way
+// (by insertion once it is short). A digit has about one bit for every doubling of the list
+// beyond eight words, so that a bucket holds a few words on average. Linear time on any
+// arrangement of values, and no storage beyond the words. Any order of equal values serves the
+// rank tests, where every member of a run of ties gets the same rank.
 //
 // Exports: sort_items, average_ranks, short_row_ranks.
 #include "procedures/nonparametric/ranks.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 
 namespace korvel {
@@ -20,13 +24,7 @@ namespace {
 // Up to this many words an insertion sort does.
 constexpr std::size_t kInsertionUpTo = 32;
 
-// The bytes of the value half of a word, from the highest (bits 56-63) to the lowest (32-39).
-constexpr unsigned kHighestShift = 56;
-constexpr unsigned kLowestShift = 32;
-
-std::size_t byte_at(std::uint64_t item, unsigned shift) {
-  return static_cast<std::size_t>((item >> shift) & 0xFFU);
-}
+constexpr int kWidestDigit = 11;
 
 void insertion_sort(std::span<std::uint64_t> items) {
   for (std::size_t k = 1; k < items.size(); ++k) {
@@ -37,43 +35,55 @@ void insertion_sort(std::span<std::uint64_t> items) {
   }
 }
 
-// Sorts words whose bytes above `shift` are all equal.
-void radix_sort(std::span<std::uint64_t> items, unsigned shift) {
+void radix_sort(std::span<std::uint64_t> items) {
   if (items.size() <= kInsertionUpTo) {
     insertion_sort(items);
     return;
   }
-  std::array<std::size_t, 256> count{};
-  for (const std::uint64_t item : items) ++count[byte_at(item, shift)];
-  std::array<std::size_t, 256> next{};  // where bucket b takes its next word
-  std::array<std::size_t, 256> end{};
-  std::size_t total = 0;
-  for (std::size_t b = 0; b < count.size(); ++b) {
+  // The value bits in which some words differ: the digit ends at the highest of them.
+  const auto value_of = [](std::uint64_t item) { return static_cast<std::uint32_t>(item >> 32U); };
+  std::uint32_t differing = 0;
+  for (const std::uint64_t item : items) differing |= value_of(item) ^ value_of(items.front());
+  if (differing == 0) return;
+  const auto top = static_cast<int>(std::bit_width(differing));
+  const int bits =
+      std::min({top, kWidestDigit, static_cast<int>(std::bit_width(items.size() / 8))});
+  const auto shift = static_cast<unsigned>(top - bits);
+  const std::uint32_t mask = (1U << static_cast<unsigned>(bits)) - 1U;
+  const auto digit = [&](std::uint64_t item) { return (value_of(item) >> shift) & mask; };
+
+  const std::size_t buckets = std::size_t{1} << static_cast<unsigned>(bits);
+  std::array<std::uint32_t, std::size_t{1} << kWidestDigit> count;
+  std::array<std::uint32_t, std::size_t{1} << kWidestDigit>
+      next;  // where a bucket takes its next word
+  std::array<std::uint32_t, std::size_t{1} << kWidestDigit> end;
+  std::fill_n(count.begin(), buckets, 0U);
+  for (const std::uint64_t item : items) ++count[digit(item)];
+  std::uint32_t total = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
     next[b] = total;
     total += count[b];
     end[b] = total;
   }
-  for (std::size_t b = 0; b < count.size(); ++b) {
+  for (std::uint32_t b = 0; b < buckets; ++b) {
     while (next[b] < end[b]) {
       std::uint64_t item = items[next[b]];
-      for (std::size_t d = byte_at(item, shift); d != b; d = byte_at(item, shift)) {
+      for (std::uint32_t d = digit(item); d != b; d = digit(item))
         std::swap(item, items[next[d]++]);
-      }
       items[next[b]++] = item;
     }
   }
-  if (shift == kLowestShift) return;
   std::size_t first = 0;
-  for (const std::size_t in_bucket : count) {
-    if (in_bucket > 1) radix_sort(items.subspan(first, in_bucket), shift - 8);
-    first += in_bucket;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    if (count[b] > 1) radix_sort(items.subspan(first, count[b]));
+    first += count[b];
   }
 }
 
 }  // namespace
 
 void sort_items(std::span<std::uint64_t> items) {
-  radix_sort(items, kHighestShift);
+  radix_sort(items);
 }
 
 void average_ranks(std::span<const std::uint64_t> sorted, std::span<const std::int32_t> weights,
