@@ -110,21 +110,15 @@ void sorted_values(const CaseMatrix& cases, std::size_t c, std::vector<std::uint
 float one_sample_difference(const Options& options, const std::vector<std::uint64_t>& values,
                             double m) {
   double d = 0.0;
-  double before = 0.0;  // repetitions below the current run
-  for (std::size_t first = 0; first < values.size();) {
-    const float x = item_value(values[first]);
-    double after = before;
-    std::size_t end = first;
-    for (; end < values.size() && (end == first || item_value(values[end]) == x); ++end) {
-      after += static_cast<double>(item_payload(values[end]));
-    }
-    const auto f = static_cast<double>(distribution(options, x));
+  const auto repetitions = [](std::uint64_t item) -> std::int64_t { return item_payload(item); };
+  for_each_run(values, repetitions, [&](const Run& run) {
+    const auto before = static_cast<double>(run.before);
+    const auto after = static_cast<double>(run.before + run.repetitions);
+    const auto f = static_cast<double>(distribution(options, item_value(values[run.first])));
     // At the ends of the list the differences keep their sign: F(x_1) and 1 - F(x_m).
     d = std::max(d, before == 0.0 ? f : std::fabs(f - before / m));
     d = std::max(d, after == m ? 1.0 - f : std::fabs(f - after / m));
-    before = after;
-    first = end;
-  }
+  });
   return static_cast<float>(std::min(d, 1.0));
 }
 
@@ -179,26 +173,15 @@ void one_sample_tests(Session& session, const TestFrame& frame, const CaseMatrix
 // ---------------------------------------------------------------------------------------------
 // Two samples
 
-// The payload of a pooled value: its repetitions, and whether it came from variable i (else
-// from variable j).
-std::uint32_t pooled_payload(std::int32_t weight, bool first) {
-  return static_cast<std::uint32_t>(weight) << 1U | (first ? 1U : 0U);
-}
-std::int32_t pooled_weight(std::uint64_t item) {
-  return static_cast<std::int32_t>(item_payload(item) >> 1U);
-}
-bool pooled_first(std::uint64_t item) {
-  return (item_payload(item) & 1U) != 0;
-}
-
 // D and P of one pair; both NaN (printed as missing) for a pair without a case to test.
 struct PairResult {
   float d = std::numeric_limits<float>::quiet_NaN();
   float p = std::numeric_limits<float>::quiet_NaN();
 };
 
-// The words (sort_item) of the pooled values of the rows where both variables are present,
-// sorted ascending; m receives the size of each sample.
+// The words (sort_item) of the pooled values of the rows where both variables are present, each
+// with its row's weight and flagged when it is a value of variable i, sorted ascending; m
+// receives the size of each sample.
 void pooled_values(const CaseMatrix& cases, std::size_t i, std::size_t j,
                    std::vector<std::uint64_t>& pooled, std::int64_t& m) {
   pooled.clear();
@@ -207,8 +190,8 @@ void pooled_values(const CaseMatrix& cases, std::size_t i, std::size_t j,
     const float xi = cases.at(r, i);
     const float xj = cases.at(r, j);
     if (is_missing_single(xi) || is_missing_single(xj)) continue;
-    pooled.push_back(sort_item(xi, pooled_payload(cases.weight(r), true)));
-    pooled.push_back(sort_item(xj, pooled_payload(cases.weight(r), false)));
+    pooled.push_back(sort_item(xi, weight_and_flag(cases.weight(r), true)));
+    pooled.push_back(sort_item(xj, weight_and_flag(cases.weight(r), false)));
     m += cases.weight(r);
   }
   sort_items(pooled);
@@ -222,8 +205,8 @@ std::int64_t largest_difference(const std::vector<std::uint64_t>& pooled, bool m
   std::int64_t largest = 0;
   block_end.clear();
   for (std::size_t k = 0; k < pooled.size(); ++k) {
-    const std::int32_t weight = pooled_weight(pooled[k]);
-    difference += pooled_first(pooled[k]) ? weight : -weight;
+    const std::int32_t weight = item_weight(pooled[k]);
+    difference += item_flag(pooled[k]) ? weight : -weight;
     const bool run_ends =
         k + 1 == pooled.size() || item_value(pooled[k + 1]) != item_value(pooled[k]);
     if (mark_runs) {

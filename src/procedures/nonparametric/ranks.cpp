@@ -92,8 +92,7 @@ void average_ranks(std::span<const std::uint64_t> sorted, std::span<const std::i
     return weights.empty() ? 1 : weights[item_payload(item)];
   };
   for_each_run(sorted, repetitions, [sorted, ranks](const Run& run) {
-    const auto position = static_cast<double>(run.before + 1);
-    const double rank = position + (static_cast<double>(run.repetitions) - 1.0) / 2.0;
+    const double rank = run.rank();
     for (std::size_t p = run.first; p < run.end; ++p) ranks[item_payload(sorted[p])] = rank;
   });
 }

@@ -4,7 +4,8 @@
 // A value to sort travels with a 32-bit payload (its position, its weight, ...) in one unsigned
 // word whose order is the order of the values, so that a sort moves words alone.
 //
-// Exports: sort_item, item_value, item_payload, sort_items, Run, for_each_run, average_ranks,
+// Exports: sort_item, item_value, item_payload, weight_and_flag, item_weight, item_flag,
+// sort_items, Run, for_each_run, average_ranks,
 // SHORT_ROW, short_row_ranks.
 #pragma once
 
@@ -34,6 +35,17 @@ inline std::uint32_t item_payload(std::uint64_t item) {
   return static_cast<std::uint32_t>(item & 0xFFFFFFFFU);
 }
 
+// A payload of the repetitions of a case (1 to 32000) and one flag, and its two parts.
+inline std::uint32_t weight_and_flag(std::int32_t weight, bool flag) {
+  return static_cast<std::uint32_t>(weight) << 1U | (flag ? 1U : 0U);
+}
+inline std::int32_t item_weight(std::uint64_t item) {
+  return static_cast<std::int32_t>(item_payload(item) >> 1U);
+}
+inline bool item_flag(std::uint64_t item) {
+  return (item_payload(item) & 1U) != 0;
+}
+
 // Sorts items ascending by their values, in place. Equal values keep no particular order.
 void sort_items(std::span<std::uint64_t> items);
 
@@ -44,6 +56,13 @@ struct Run {
   std::size_t end;
   std::int64_t before;
   std::int64_t repetitions;
+
+  // The rank every member shares, ranks counting repetitions from 1: the run's t repetitions
+  // from position s have the average rank s + (t - 1) / 2.
+  double rank() const {
+    const auto position = static_cast<double>(before + 1);
+    return position + (static_cast<double>(repetitions) - 1.0) / 2.0;
+  }
 };
 
 // Calls take(run) for each run of equal values in sorted items (as sort_items leaves them),

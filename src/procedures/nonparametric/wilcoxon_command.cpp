@@ -26,19 +26,9 @@
 namespace korvel {
 namespace {
 
-// The payload of a difference: its row's repetitions, and whether x_i > x_j.
-std::uint32_t difference_payload(std::int32_t weight, bool first_greater) {
-  return static_cast<std::uint32_t>(weight) << 1U | (first_greater ? 1U : 0U);
-}
-std::int32_t difference_weight(std::uint64_t item) {
-  return static_cast<std::int32_t>(item_payload(item) >> 1U);
-}
-bool first_greater(std::uint64_t item) {
-  return (item_payload(item) & 1U) != 0;
-}
-
 // Collects the words of the pair's differences |x_i - x_j| (sort_item), from the rows where both
-// values are present and differ, sorted, and counts them into C(i, j) and C(j, i).
+// values are present and differ, each with its row's weight and flagged when x_i > x_j, sorted,
+// and counts them into C(i, j) and C(j, i).
 void collect_differences(const CaseMatrix& cases, std::size_t i, std::size_t j,
                          std::vector<std::uint64_t>& differences, PairCounts& counts) {
   differences.clear();
@@ -46,8 +36,7 @@ void collect_differences(const CaseMatrix& cases, std::size_t i, std::size_t j,
     const float xi = cases.at(r, i);
     const float xj = cases.at(r, j);
     if (is_missing_single(xi) || is_missing_single(xj) || xi == xj) continue;
-    differences.push_back(
-        sort_item(std::fabs(xi - xj), difference_payload(cases.weight(r), xi > xj)));
+    differences.push_back(sort_item(std::fabs(xi - xj), weight_and_flag(cases.weight(r), xi > xj)));
     (xi > xj ? counts(i, j) : counts(j, i)) += cases.weight(r);
   }
   sort_items(differences);
@@ -60,15 +49,12 @@ float pair_probability(const std::vector<std::uint64_t>& differences, std::int64
   // number of halves, exact while the file holds fewer than 90 million cases counting repetitions.
   double t1 = 0.0;
   double t2 = 0.0;
-  const auto repetitions = [](std::uint64_t item) -> std::int64_t {
-    return difference_weight(item);
-  };
+  const auto repetitions = [](std::uint64_t item) -> std::int64_t { return item_weight(item); };
   for_each_run(differences, repetitions, [&differences, &t1, &t2](const Run& run) {
-    const auto position = static_cast<double>(run.before + 1);
-    const double rank = position + (static_cast<double>(run.repetitions) - 1.0) / 2.0;
+    const double rank = run.rank();
     for (std::size_t p = run.first; p < run.end; ++p) {
-      (first_greater(differences[p]) ? t2 : t1) +=
-          rank * static_cast<double>(difference_weight(differences[p]));
+      (item_flag(differences[p]) ? t2 : t1) +=
+          rank * static_cast<double>(item_weight(differences[p]));
     }
   });
   const double n = static_cast<double>(N);
