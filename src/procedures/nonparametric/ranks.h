@@ -5,15 +5,13 @@
 // word whose order is the order of the values, so that a sort moves words alone.
 //
 // Exports: sort_item, item_value, item_payload, weight_and_flag, item_weight, item_flag,
-// sort_items, Run, for_each_run, average_ranks,
-// SHORT_ROW, short_row_ranks.
+// sort_items, Run, for_each_run, average_ranks, SHORT_ROW, short_row_ranks.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace korvel {
 
@@ -86,18 +84,18 @@ void for_each_run(std::span<const std::uint64_t> sorted, Repetitions repetitions
 
 // Ranks sorted items (as sort_items leaves them) whose payloads are positions in weights and
 // ranks. The value at position k stands for weights[k] repetitions (once when weights is
-// empty), and ranks count repetitions from 1: a run of equal values that holds t repetitions from
-// rank s gives every member the rank s + (t - 1) / 2. ranks[k] receives the rank of the value at
-// position k.
+// empty), and every member of a run of equal values gets the run's rank (Run::rank). ranks[k]
+// receives the rank of the value at position k.
 void average_ranks(std::span<const std::uint64_t> sorted, std::span<const std::int32_t> weights,
                    std::span<double> ranks);
 
 // The longest row that short_row_ranks ranks: its cost grows with the square of the row.
 inline constexpr std::size_t SHORT_ROW = 16;
 
-// Ranks the values of one row (each standing for itself once) 1 ... values.size(), ties sharing
-// their average rank, as sort_items and average_ranks would, by counting for each value the
-// values smaller than it and those equal to it. ranks[k] receives the rank of value k.
+// Ranks the values of one row of at most SHORT_ROW values (each standing for itself once)
+// 1 ... values.size(), ties sharing their average rank, as sort_items and average_ranks would,
+// by counting for each value the values smaller than it and those equal to it. ranks[k]
+// receives the rank of value k.
 void short_row_ranks(std::span<const float> values, std::span<double> ranks);
 
 }  // namespace korvel
