@@ -62,13 +62,15 @@ struct PairSums {
 // the sums it had.
 class PairwiseSums {
  public:
-  explicit PairwiseSums(std::size_t nv) : present_(nv) {
+  explicit PairwiseSums(std::size_t nv) : pairs_of_(nv) {
     std::size_t p = 0;
     for (std::size_t k = 0; k < nv; ++k) {
       for (std::size_t l = 0; l <= k; ++l, ++p) {
         if (p % 2 == 0) lanes_.emplace_back();
         lanes_.back().first[p % 2] = k;
         lanes_.back().second[p % 2] = l;
+        pairs_of_[k].push_back(p);
+        if (l != k) pairs_of_[l].push_back(p);
       }
     }
     // An odd count leaves a spare place in the last lane: it follows pair (0, 0), unread.
@@ -84,19 +86,11 @@ class PairwiseSums {
   }
 
   void add(const std::vector<double>& row) {
-    bool any_missing = false;
-    for (std::size_t k = 0; k < row.size(); ++k) {
-      present_[k] = is_missing(row[k]) ? 0 : 1;
-      any_missing = any_missing || present_[k] == 0;
-    }
+    // A pair that lacks both values is kept twice, the same sums each time.
     kept_.clear();
-    if (any_missing) {
-      for (std::size_t p = 0; p < count_; ++p) {
-        const Lane& lane = lanes_[p / 2];
-        if (present_[lane.first[p % 2]] == 0 || present_[lane.second[p % 2]] == 0) {
-          kept_.emplace_back(p, pair(p));
-        }
-      }
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      if (!is_missing(row[k])) continue;
+      for (const std::size_t p : pairs_of_[k]) kept_.emplace_back(p, pair(p));
     }
     for (Lane& lane : lanes_) update(lane, row.data());
     for (const auto& [p, sums] : kept_) restore(p, sums);
@@ -144,9 +138,9 @@ class PairwiseSums {
     lane.c[s] = sums.c;
   }
 
-  std::size_t count_ = 0;              // pairs
-  std::vector<Lane> lanes_;            // pairs 2i and 2i + 1 in lane i
-  std::vector<std::uint8_t> present_;  // by variable: 1 when the case has its value
+  std::size_t count_ = 0;                               // pairs
+  std::vector<Lane> lanes_;                             // pairs 2i and 2i + 1 in lane i
+  std::vector<std::vector<std::size_t>> pairs_of_;      // by variable: the pairs that hold it
   std::vector<std::pair<std::size_t, PairSums>> kept_;  // the sums of the pairs the case lacks
 };
 
