@@ -73,6 +73,8 @@ class CaseSelection {
   void add(std::span<const std::int16_t> variables);
   // The records of the file before its first case (from the header the selection was built on).
   std::uint64_t records_before_cases() const { return records_before_cases_; }
+  // Bytes of the values of a whole case: the length of every case record.
+  std::size_t record_size() const { return record_size_; }
 
  private:
   friend bool read_selected(RecordReader& file, const CaseSelection& selection, CaseValues& values);

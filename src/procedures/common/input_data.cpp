@@ -1,8 +1,11 @@
 // Reading the input data file as every procedure does.
 //
-// Exports: read_data_file_header, rewind_input_data, replication_count, case_selection,
-// select_numeric_variables (declared in input_data.h).
+// Exports: read_data_file_header, rewind_input_data, replication_count, case_count_bound,
+// case_selection, select_numeric_variables (declared in input_data.h).
 #include "procedures/common/input_data.h"
+
+#include <filesystem>
+#include <system_error>
 
 #include "session/messages.h"
 #include "session/session.h"
@@ -40,6 +43,14 @@ int replication_count(const Session& session, const CaseValues& values) {
   // Written so that a weight that is not a number (from a foreign file) skips the case too.
   if (!(weight >= 1.0 && weight <= 32000.0)) return 0;
   return static_cast<int>(weight);
+}
+
+std::size_t case_count_bound(const Session& session, const DataFileHeader& header) {
+  const std::size_t record = CaseSelection(header).record_size();
+  std::error_code failed;
+  const std::uintmax_t bytes = std::filesystem::file_size(session.input_data.path, failed);
+  if (failed || record == 0) return 0;
+  return static_cast<std::size_t>(bytes / record);
 }
 
 CaseSelection case_selection(const Session& session, const DataFileHeader& header) {

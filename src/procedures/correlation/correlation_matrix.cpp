@@ -13,16 +13,18 @@
 // r is missing with at most one observation or without spread; a listwise diagonal is 1
 // whenever there are two observations. The observations are accumulated in the order of the
 // cases, so the matrix does not depend on how many cases the work area could hold at once; the
-// capacity of that block still decides whether the problem fits. Counts are 64-bit: weights of
-// up to 32000 never make them wrap.
+// capacity of that block still decides whether the problem fits. Counts are 64-bit (the pairwise
+// ones 64-bit reals, whole numbers exact up to 2^53): weights of up to 32000 never make them wrap.
 //
 // Exports: correlation_matrix, correlation_block_capacity (declared in correlation_matrix.h).
 #include "procedures/correlation/correlation_matrix.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "format/number_format.h"
@@ -46,21 +48,109 @@ struct Request {
 
 // The running sums of one pair (k, l) under pairwise deletion.
 struct PairSums {
-  std::int64_t n = 0;  // observations with both values present
-  double ma = 0.0;     // running mean of variable k over them
-  double sa = 0.0;     // its sum of squared deviations
-  double mb = 0.0;     // the same for variable l
+  double n = 0.0;   // observations with both values present (a whole number)
+  double ma = 0.0;  // running mean of variable k over them
+  double sa = 0.0;  // its sum of squared deviations
+  double mb = 0.0;  // the same for variable l
   double sb = 0.0;
   double c = 0.0;  // the co-moment
 };
 
+// The running sums of every pair (k, l), l <= k, in the order of the packed matrix. Two pairs
+// share a lane, each quantity side by side, so that one case updates both with the same
+// operations; every pair is updated, and a pair that lacks a value of the case then gets back
+// the sums it had.
+class PairwiseSums {
+ public:
+  explicit PairwiseSums(std::size_t nv) : pairs_of_(nv) {
+    std::size_t p = 0;
+    for (std::size_t k = 0; k < nv; ++k) {
+      for (std::size_t l = 0; l <= k; ++l, ++p) {
+        if (p % 2 == 0) lanes_.emplace_back();
+        lanes_.back().first[p % 2] = k;
+        lanes_.back().second[p % 2] = l;
+        pairs_of_[k].push_back(p);
+        if (l != k) pairs_of_[l].push_back(p);
+      }
+    }
+    // An odd count leaves a spare place in the last lane: it follows pair (0, 0), unread.
+    count_ = p;
+  }
+
+  std::size_t count() const { return count_; }
+
+  PairSums pair(std::size_t p) const {
+    const Lane& lane = lanes_[p / 2];
+    const std::size_t s = p % 2;
+    return {lane.n[s], lane.ma[s], lane.sa[s], lane.mb[s], lane.sb[s], lane.c[s]};
+  }
+
+  void add(const std::vector<double>& row) {
+    // A pair that lacks both values is kept twice, the same sums each time.
+    kept_.clear();
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      if (!is_missing(row[k])) continue;
+      for (const std::size_t p : pairs_of_[k]) kept_.emplace_back(p, pair(p));
+    }
+    for (Lane& lane : lanes_) update(lane, row.data());
+    for (const auto& [p, sums] : kept_) restore(p, sums);
+  }
+
+ private:
+  struct Lane {
+    std::array<std::size_t, 2> first{};   // k of each pair
+    std::array<std::size_t, 2> second{};  // l of each pair
+    std::array<double, 2> n{};
+    std::array<double, 2> ma{};
+    std::array<double, 2> sa{};
+    std::array<double, 2> mb{};
+    std::array<double, 2> sb{};
+    std::array<double, 2> c{};
+  };
+
+  // Out of line, so that the compiler runs the lane's two pairs side by side rather than
+  // shuffling several lanes together.
+  [[gnu::noinline]] static void update(Lane& lane, const double* row) {
+    const std::array<double, 2> xa = {row[lane.first[0]], row[lane.first[1]]};
+    const std::array<double, 2> xb = {row[lane.second[0]], row[lane.second[1]]};
+    for (std::size_t s = 0; s < 2; ++s) {
+      const double n = lane.n[s] + 1.0;
+      const double f = 1.0 - 1.0 / n;
+      const double a = xa[s] - lane.ma[s];
+      const double b = xb[s] - lane.mb[s];
+      lane.n[s] = n;
+      lane.ma[s] += a / n;
+      lane.sa[s] += a * f * a;
+      lane.mb[s] += b / n;
+      lane.sb[s] += b * f * b;
+      lane.c[s] += f * a * b;
+    }
+  }
+
+  void restore(std::size_t p, const PairSums& sums) {
+    Lane& lane = lanes_[p / 2];
+    const std::size_t s = p % 2;
+    lane.n[s] = sums.n;
+    lane.ma[s] = sums.ma;
+    lane.sa[s] = sums.sa;
+    lane.mb[s] = sums.mb;
+    lane.sb[s] = sums.sb;
+    lane.c[s] = sums.c;
+  }
+
+  std::size_t count_ = 0;                               // pairs
+  std::vector<Lane> lanes_;                             // pairs 2i and 2i + 1 in lane i
+  std::vector<std::vector<std::size_t>> pairs_of_;      // by variable: the pairs that hold it
+  std::vector<std::pair<std::size_t, PairSums>> kept_;  // the sums of the pairs the case lacks
+};
+
 // The sums of the whole pass.
 struct Sums {
-  explicit Sums(std::size_t nv) : means(nv, 0.0), comoments(nv), pairs(nv * (nv + 1) / 2) {}
-  std::int64_t n = 0;           // listwise observations
-  std::vector<double> means;    // listwise running means
-  PackedMatrix comoments;       // listwise co-moments C(k, l)
-  std::vector<PairSums> pairs;  // pairwise sums, packed as the matrix
+  explicit Sums(std::size_t nv) : means(nv, 0.0), comoments(nv), pairs(nv) {}
+  std::int64_t n = 0;         // listwise observations
+  std::vector<double> means;  // listwise running means
+  PackedMatrix comoments;     // listwise co-moments C(k, l)
+  PairwiseSums pairs;
 };
 
 // sentence -> [list] { word }   ("PA..." pairwise, "LI..." listwise, others ignored)
@@ -100,26 +190,6 @@ void add_listwise(Sums& sums, const std::vector<double>& row, std::vector<double
   }
 }
 
-void add_pairwise(Sums& sums, const std::vector<double>& row) {
-  for (std::size_t k = 0; k < row.size(); ++k) {
-    if (is_missing(row[k])) continue;
-    for (std::size_t l = 0; l <= k; ++l) {
-      if (is_missing(row[l])) continue;
-      PairSums& p = sums.pairs[PackedMatrix::index(k, l)];
-      p.n += 1;
-      const double n = static_cast<double>(p.n);
-      const double f = 1.0 - 1.0 / n;
-      const double a = row[k] - p.ma;
-      const double b = row[l] - p.mb;
-      p.ma += a / n;
-      p.sa += a * f * a;
-      p.mb += b / n;
-      p.sb += b * f * b;
-      p.c += f * a * b;
-    }
-  }
-}
-
 // One pass over the cases; every replication of a case is one observation.
 void accumulate(Session& session, const DataFileHeader& header, const Request& request,
                 Sums& sums) {
@@ -134,7 +204,7 @@ void accumulate(Session& session, const DataFileHeader& header, const Request& r
     if (count == 0) continue;
     select_values(request, values, row);
     if (request.pairwise) {
-      for (int r = 0; r < count; ++r) add_pairwise(sums, row);
+      for (int r = 0; r < count; ++r) sums.pairs.add(row);
     } else if (std::none_of(row.begin(), row.end(), is_missing)) {
       for (int r = 0; r < count; ++r) add_listwise(sums, row, d);
     }
@@ -151,7 +221,7 @@ double listwise_r(const Sums& sums, std::size_t k, std::size_t l) {
 }
 
 double pairwise_r(const PairSums& p) {
-  if (p.n <= 1 || p.sa <= 0.0 || p.sb <= 0.0) return MISSING;
+  if (p.n <= 1.0 || p.sa <= 0.0 || p.sb <= 0.0) return MISSING;
   return p.c / (std::sqrt(p.sa) * std::sqrt(p.sb));
 }
 
@@ -167,7 +237,7 @@ void print_report(Session& session, const Request& request, const Sums& sums,
   PackedMatrix r(nv);
   for (std::size_t k = 0; k < nv; ++k) {
     for (std::size_t l = 0; l <= k; ++l) {
-      r.at(k, l) = request.pairwise ? pairwise_r(sums.pairs[PackedMatrix::index(k, l)])
+      r.at(k, l) = request.pairwise ? pairwise_r(sums.pairs.pair(PackedMatrix::index(k, l)))
                                     : listwise_r(sums, k, l);
     }
   }
@@ -177,14 +247,12 @@ void print_report(Session& session, const Request& request, const Sums& sums,
     print_observations(session, sums.n);
     return;
   }
-  const auto same_count = [&](const PairSums& p) { return p.n == sums.pairs.front().n; };
-  if (std::all_of(sums.pairs.begin(), sums.pairs.end(), same_count)) {
-    print_observations(session, sums.pairs.front().n);
-    return;
-  }
   PackedMatrix counts(nv);
-  for (std::size_t i = 0; i < sums.pairs.size(); ++i) {
-    counts.values[i] = static_cast<double>(sums.pairs[i].n);
+  for (std::size_t p = 0; p < sums.pairs.count(); ++p) counts.values[p] = sums.pairs.pair(p).n;
+  const auto same_count = [&](double n) { return n == counts.values.front(); };
+  if (std::all_of(counts.values.begin(), counts.values.end(), same_count)) {
+    print_observations(session, static_cast<std::int64_t>(counts.values.front()));
+    return;
   }
   report_template(session, " (/' FREQUENCY TABLE')");
   print_lower_triangle(session, counts, names, -1);
@@ -192,8 +260,10 @@ void print_report(Session& session, const Request& request, const Sums& sums,
 
 bool no_data(const Request& request, const Sums& sums) {
   if (!request.pairwise) return sums.n == 0;
-  return std::all_of(sums.pairs.begin(), sums.pairs.end(),
-                     [](const PairSums& p) { return p.n == 0; });
+  for (std::size_t p = 0; p < sums.pairs.count(); ++p) {
+    if (sums.pairs.pair(p).n != 0.0) return false;
+  }
+  return true;
 }
 
 }  // namespace

@@ -1,17 +1,16 @@
-// Loading the cases of a rank test.
+// Reading the cases of a rank test.
 //
-// A case with weight w counts w times: the row is stored once with w as its repetitions, which
+// A case with weight w counts w times: the row is taken once with w as its repetitions, which
 // the tests use wherever a stored copy would have counted. Values are rounded to 32-bit reals;
 // a finite value beyond their range becomes an infinity of its sign, and a missing value (the
 // missing-value code, or a NaN from a file written elsewhere) becomes a NaN.
 //
-// Exports: is_missing_single, load_test_cases.
+// Exports: read_test_cases, load_test_cases.
 #include "procedures/nonparametric/case_matrix.h"
 
 #include <cmath>
 #include <limits>
 
-#include "format/number_format.h"
 #include "procedures/common/input_data.h"
 #include "session/session.h"
 
@@ -29,35 +28,41 @@ float to_single(double x) {
 
 }  // namespace
 
-bool is_missing_single(float x) {
-  return is_missing(static_cast<double>(x));
+bool read_test_cases(Session& session, const TestFrame& frame, bool drop_incomplete,
+                     const TestCaseVisitor& take) {
+  const std::vector<std::int16_t>& numbers = frame.variables.numbers;
+  CaseSelection selection = case_selection(session, frame.header);
+  selection.add(numbers);
+  CaseValues& values = session.case_values;
+  std::vector<float> row(numbers.size());
+  while (read_selected(session.input_data.reader, selection, values)) {
+    const int w = replication_count(session, values);
+    if (w < 1) continue;
+    bool complete = true;
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+      row[k] = to_single(values.numeric[static_cast<std::size_t>(numbers[k] - 1)]);
+      complete = complete && !is_missing_single(row[k]);
+    }
+    if (drop_incomplete && !complete) continue;
+    take(row, w);
+  }
+  return !session.run.error_flag;
 }
 
 bool load_test_cases(Session& session, const TestFrame& frame, bool drop_incomplete,
                      CaseMatrix& matrix) {
-  const std::vector<std::int16_t>& numbers = frame.variables.numbers;
-  matrix.columns = numbers.size();
-  CaseSelection selection = case_selection(session, frame.header);
-  selection.add(numbers);
-  CaseValues& values = session.case_values;
-  while (read_selected(session.input_data.reader, selection, values)) {
-    const int w = replication_count(session, values);
-    if (w < 1) continue;
-    const std::size_t start = matrix.values.size();
-    bool complete = true;
-    for (std::int16_t v : numbers) {
-      const float x = to_single(values.numeric[static_cast<std::size_t>(v - 1)]);
-      complete = complete && !is_missing_single(x);
-      matrix.values.push_back(x);
-    }
-    if (drop_incomplete && !complete) {
-      matrix.values.resize(start);
-      continue;
-    }
-    matrix.weights.push_back(w);
-    matrix.n += w;
-  }
-  return !session.run.error_flag;
+  matrix.columns = frame.variables.numbers.size();
+  const bool weighted = session.run.weight_variable >= 1;
+  const std::size_t bound = case_count_bound(session, frame.header);
+  matrix.values.reserve(bound * matrix.columns);
+  if (weighted) matrix.weights.reserve(bound);
+  return read_test_cases(session, frame, drop_incomplete,
+                         [&matrix, weighted](std::span<const float> row, std::int32_t w) {
+                           matrix.values.insert(matrix.values.end(), row.begin(), row.end());
+                           if (weighted) matrix.weights.push_back(w);
+                           matrix.row_count += 1;
+                           matrix.n += w;
+                         });
 }
 
 }  // namespace korvel

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,41 +25,48 @@
 namespace korvel {
 namespace {
 
-// The rank sum of each variable over the rows of the case matrix. A short row is ranked by
-// counting; a longer one through a sorted index.
-std::vector<double> rank_sums(const CaseMatrix& cases) {
-  const std::size_t k = cases.columns;
-  std::vector<double> sums(k, 0.0);
-  std::vector<std::int32_t> index(k);
-  // Within a row each value stands for itself once; the row's weight multiplies its ranks.
-  const std::vector<std::int32_t> once(k, 1);
-  std::vector<double> ranks(k);
-  for (std::size_t r = 0; r < cases.rows(); ++r) {
-    const std::span<const float> row = cases.row(r);
-    if (k <= SHORT_ROW) {
-      short_row_ranks(row, ranks);
-    } else {
-      sort_index_single(row, index);
-      average_ranks(row, index, once, ranks);
-    }
-    const auto w = static_cast<double>(cases.weights[r]);
-    for (std::size_t j = 0; j < k; ++j) sums[j] += w * ranks[j];
-  }
-  return sums;
-}
+// The rank sums of the variables over the complete cases, accumulated as the cases are read.
+// A short row is ranked by counting; a longer one by sorting.
+class RankSums {
+ public:
+  explicit RankSums(std::size_t k) : sums(k, 0.0), ranks_(k) {}
 
-void print_report(Session& session, const TestFrame& frame, const CaseMatrix& cases,
-                  const std::vector<double>& sums) {
+  void add(std::span<const float> row, std::int32_t weight) {
+    if (row.size() <= SHORT_ROW) {
+      short_row_ranks(row, ranks_);
+    } else {
+      items_.clear();
+      for (std::size_t j = 0; j < row.size(); ++j) {
+        items_.push_back(sort_item(row[j], static_cast<std::uint32_t>(j)));
+      }
+      sort_items(items_);
+      // Within a row each value stands for itself once; the row's weight multiplies its ranks.
+      average_ranks(items_, {}, ranks_);
+    }
+    const auto w = static_cast<double>(weight);
+    for (std::size_t j = 0; j < row.size(); ++j) sums[j] += w * ranks_[j];
+    n += weight;
+  }
+
+  std::vector<double> sums;
+  std::int64_t n = 0;  // the cases, counting repetitions
+
+ private:
+  std::vector<double> ranks_;
+  std::vector<std::uint64_t> items_;
+};
+
+void print_report(Session& session, const TestFrame& frame, const RankSums& ranked) {
   // The count as the text of an I field, wide enough for any count of cases.
-  const int case_width = fitted_width(static_cast<double>(cases.n), 4, 0);
+  const int case_width = fitted_width(static_cast<double>(ranked.n), 4, 0);
   report_template(session,
                   " (//' FRIEDMAN TWO-WAY ANALYSIS OF VARIANCE RESULTS',' FOR',A,' CASES'//"
                   "'   VARIABLE     RANK SUM'/)",
-                  TemplateItems().text(right_justify(std::to_string(cases.n), case_width)));
-  for (std::size_t j = 0; j < sums.size(); ++j) {
+                  TemplateItems().text(right_justify(std::to_string(ranked.n), case_width)));
+  for (std::size_t j = 0; j < ranked.sums.size(); ++j) {
     const auto v = static_cast<std::size_t>(frame.variables.numbers[j] - 1);
     report_template(session, " (3X,12A1,F9.1)",
-                    TemplateItems().chars(frame.header.names[v]).real(sums[j]));
+                    TemplateItems().chars(frame.header.names[v]).real(ranked.sums[j]));
   }
 }
 
@@ -67,19 +75,19 @@ void print_report(Session& session, const TestFrame& frame, const CaseMatrix& ca
 void friedman_test_command(Session& session) {
   TestFrame frame;
   if (!open_test_frame(session, NparTest::Friedman, frame)) return;
-  CaseMatrix cases;
-  if (!load_test_cases(session, frame, true, cases)) return;
-  const std::size_t columns = cases.columns;
-  if (cases.n < 2 || columns < 2) {
+  const std::size_t columns = frame.variables.numbers.size();
+  RankSums ranked(columns);
+  const auto take = [&ranked](std::span<const float> row, std::int32_t w) { ranked.add(row, w); };
+  if (!read_test_cases(session, frame, true, take)) return;
+  if (ranked.n < 2 || columns < 2) {
     report_template(session, " (' INSUFFICIENT DATA TO COMPUTE TEST')");
     return;
   }
-  const std::vector<double> sums = rank_sums(cases);
-  print_report(session, frame, cases, sums);
-  const auto n = static_cast<double>(cases.n);
+  print_report(session, frame, ranked);
+  const auto n = static_cast<double>(ranked.n);
   const auto k = static_cast<double>(columns);
   double sum_of_squares = 0.0;
-  for (double r : sums) sum_of_squares += r * r;
+  for (double r : ranked.sums) sum_of_squares += r * r;
   const double chi_square = 12.0 / (n * k * (k + 1.0)) * sum_of_squares - 3.0 * n * (k + 1.0);
   const double w = chi_square / (n * (k - 1.0));
   const float p =

@@ -91,53 +91,34 @@ float distribution(const Options& options, float x) {
   return x;
 }
 
-// A value and the repetitions it stands for.
-struct Weighted {
-  float value;
-  std::int32_t weight;
-};
-
-// The items in the ascending order of their values (sort_index_single).
-template <typename Item>
-std::vector<Item> in_order(const std::vector<Item>& items) {
-  std::vector<float> keys(items.size());
-  for (std::size_t k = 0; k < items.size(); ++k) keys[k] = items[k].value;
-  std::vector<std::int32_t> index(items.size());
-  sort_index_single(keys, index);
-  std::vector<Item> sorted;
-  sorted.reserve(items.size());
-  for (std::int32_t k : index) sorted.push_back(items[static_cast<std::size_t>(k - 1)]);
-  return sorted;
-}
-
-// The values of column c that are present, sorted ascending.
-std::vector<Weighted> sorted_values(const CaseMatrix& cases, std::size_t c) {
-  std::vector<Weighted> values;
+// The words (sort_item) of the values of column c that are present, sorted ascending, each with
+// its repetitions as its payload; m receives their sum.
+void sorted_values(const CaseMatrix& cases, std::size_t c, std::vector<std::uint64_t>& sorted,
+                   std::int64_t& m) {
+  sorted.clear();
+  m = 0;
   for (std::size_t r = 0; r < cases.rows(); ++r) {
     const float x = cases.at(r, c);
-    if (!is_missing_single(x)) values.push_back({x, cases.weights[r]});
+    if (is_missing_single(x)) continue;
+    sorted.push_back(sort_item(x, static_cast<std::uint32_t>(cases.weight(r))));
+    m += cases.weight(r);
   }
-  return in_order(values);
+  sort_items(sorted);
 }
 
 // The one-sample D over the sorted values, m of them counting repetitions.
-float one_sample_difference(const Options& options, const std::vector<Weighted>& values, double m) {
+float one_sample_difference(const Options& options, const std::vector<std::uint64_t>& values,
+                            double m) {
   double d = 0.0;
-  double before = 0.0;  // repetitions below the current run
-  for (std::size_t first = 0; first < values.size();) {
-    const float x = values[first].value;
-    double after = before;
-    std::size_t end = first;
-    for (; end < values.size() && (end == first || values[end].value == x); ++end) {
-      after += static_cast<double>(values[end].weight);
-    }
-    const auto f = static_cast<double>(distribution(options, x));
+  const auto repetitions = [](std::uint64_t item) -> std::int64_t { return item_payload(item); };
+  for_each_run(values, repetitions, [&](const Run& run) {
+    const auto before = static_cast<double>(run.before);
+    const auto after = static_cast<double>(run.before + run.repetitions);
+    const auto f = static_cast<double>(distribution(options, item_value(values[run.first])));
     // At the ends of the list the differences keep their sign: F(x_1) and 1 - F(x_m).
     d = std::max(d, before == 0.0 ? f : std::fabs(f - before / m));
     d = std::max(d, after == m ? 1.0 - f : std::fabs(f - after / m));
-    before = after;
-    first = end;
-  }
+  });
   return static_cast<float>(std::min(d, 1.0));
 }
 
@@ -169,12 +150,13 @@ void print_one_sample_heading(Session& session, const Options& options) {
 void one_sample_tests(Session& session, const TestFrame& frame, const CaseMatrix& cases,
                       const Options& options) {
   print_one_sample_heading(session, options);
+  std::vector<std::uint64_t> sorted;
+  sorted.reserve(cases.rows());
   for (std::size_t c = 0; c < cases.columns; ++c) {
-    const std::vector<Weighted> values = sorted_values(cases, c);
     std::int64_t m = 0;
-    for (const Weighted& x : values) m += x.weight;
+    sorted_values(cases, c, sorted, m);
     if (m == 0) continue;
-    const float d = one_sample_difference(options, values, static_cast<double>(m));
+    const float d = one_sample_difference(options, sorted, static_cast<double>(m));
     const float p = 1.0F - ks_distribution(d, m);
     const auto v = static_cast<std::size_t>(frame.variables.numbers[c] - 1);
     // The count as the text of an I7 field, wide enough for any count of cases.
@@ -191,48 +173,44 @@ void one_sample_tests(Session& session, const TestFrame& frame, const CaseMatrix
 // ---------------------------------------------------------------------------------------------
 // Two samples
 
-// A value of the pooled samples: which sample it came from, and its repetitions.
-struct Pooled {
-  float value;
-  std::int32_t weight;
-  bool first;  // of variable i (else of variable j)
-};
-
 // D and P of one pair; both NaN (printed as missing) for a pair without a case to test.
 struct PairResult {
   float d = std::numeric_limits<float>::quiet_NaN();
   float p = std::numeric_limits<float>::quiet_NaN();
 };
 
-// The pooled values of the rows where both variables are present, sorted ascending; m receives
-// the size of each sample.
-std::vector<Pooled> pooled_values(const CaseMatrix& cases, std::size_t i, std::size_t j,
-                                  std::int64_t& m) {
-  std::vector<Pooled> pooled;
+// The words (sort_item) of the pooled values of the rows where both variables are present, each
+// with its row's weight and flagged when it is a value of variable i, sorted ascending; m
+// receives the size of each sample.
+void pooled_values(const CaseMatrix& cases, std::size_t i, std::size_t j,
+                   std::vector<std::uint64_t>& pooled, std::int64_t& m) {
+  pooled.clear();
   m = 0;
   for (std::size_t r = 0; r < cases.rows(); ++r) {
     const float xi = cases.at(r, i);
     const float xj = cases.at(r, j);
     if (is_missing_single(xi) || is_missing_single(xj)) continue;
-    pooled.push_back({xi, cases.weights[r], true});
-    pooled.push_back({xj, cases.weights[r], false});
-    m += cases.weights[r];
+    pooled.push_back(sort_item(xi, weight_and_flag(cases.weight(r), true)));
+    pooled.push_back(sort_item(xj, weight_and_flag(cases.weight(r), false)));
+    m += cases.weight(r);
   }
-  return in_order(pooled);
+  sort_items(pooled);
 }
 
 // The largest difference of the two samples' counts at the end of a run of equal values, and
 // (for the exact distribution) where the runs of the pooled sample end, repetition by repetition.
-std::int64_t largest_difference(const std::vector<Pooled>& pooled, bool mark_runs,
+std::int64_t largest_difference(const std::vector<std::uint64_t>& pooled, bool mark_runs,
                                 std::vector<std::uint8_t>& block_end) {
   std::int64_t difference = 0;  // count of the first sample minus that of the second
   std::int64_t largest = 0;
   block_end.clear();
   for (std::size_t k = 0; k < pooled.size(); ++k) {
-    difference += pooled[k].first ? pooled[k].weight : -pooled[k].weight;
-    const bool run_ends = k + 1 == pooled.size() || pooled[k + 1].value != pooled[k].value;
+    const std::int32_t weight = item_weight(pooled[k]);
+    difference += item_flag(pooled[k]) ? weight : -weight;
+    const bool run_ends =
+        k + 1 == pooled.size() || item_value(pooled[k + 1]) != item_value(pooled[k]);
     if (mark_runs) {
-      block_end.insert(block_end.end(), static_cast<std::size_t>(pooled[k].weight - 1), 0);
+      block_end.insert(block_end.end(), static_cast<std::size_t>(weight - 1), 0);
       block_end.push_back(run_ends ? 1 : 0);
     }
     if (run_ends) largest = std::max(largest, std::abs(difference));
@@ -241,9 +219,10 @@ std::int64_t largest_difference(const std::vector<Pooled>& pooled, bool mark_run
 }
 
 PairResult two_sample_pair(const CaseMatrix& cases, std::size_t i, std::size_t j,
+                           std::vector<std::uint64_t>& pooled,
                            std::vector<std::uint8_t>& block_end) {
   std::int64_t m = 0;
-  const std::vector<Pooled> pooled = pooled_values(cases, i, j, m);
+  pooled_values(cases, i, j, pooled, m);
   PairResult result;
   if (m == 0) return result;
   const auto mm = static_cast<double>(m);
@@ -258,11 +237,13 @@ void two_sample_tests(Session& session, const TestFrame& frame, const CaseMatrix
   const std::size_t v = cases.columns;
   PairValues differences(v);
   PairValues probabilities(v);
+  std::vector<std::uint64_t> pooled;
+  pooled.reserve(2 * cases.rows());
   std::vector<std::uint8_t> block_end;
   for (std::size_t i = 0; i < v; ++i) {
     probabilities(i, i) = 1.0F;
     for (std::size_t j = 0; j < i; ++j) {
-      const PairResult result = two_sample_pair(cases, i, j, block_end);
+      const PairResult result = two_sample_pair(cases, i, j, pooled, block_end);
       differences(i, j) = result.d;
       probabilities(i, j) = result.p;
     }

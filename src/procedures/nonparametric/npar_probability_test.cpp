@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -139,26 +140,46 @@ TEST(TwoSampleKsTail, LimitingFromOneHundredValuesEach) {
   EXPECT_NE(exact, static_cast<float>(limiting));
 }
 
-TEST(SortIndexSingle, OrdersAnyKeysShortAndLong) {
-  // Negative, zero of either sign, fractional and infinite keys, in lists for either method.
-  for (std::size_t n : {std::size_t{5}, std::size_t{32}, std::size_t{33}, std::size_t{1000}}) {
-    std::vector<float> keys;
+// The words of values in list order, each with its position as its payload.
+std::vector<std::uint64_t> items_of(const std::vector<float>& values) {
+  std::vector<std::uint64_t> items;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    items.push_back(sort_item(values[k], static_cast<std::uint32_t>(k)));
+  }
+  return items;
+}
+
+TEST(SortItems, OrdersAnyValuesShortAndLongKeepingPayloads) {
+  // Negative, zero of either sign, fractional and infinite values, the smallest and largest
+  // magnitudes, in lists for either method; 5000 values make every digit of the radix sort
+  // differ somewhere.
+  for (std::size_t n : {std::size_t{5}, std::size_t{32}, std::size_t{33}, std::size_t{5000}}) {
+    std::vector<float> values;
     for (std::size_t k = 0; k < n; ++k) {
-      keys.push_back(static_cast<float>((static_cast<long>(k) * 7919) % 211 - 105) / 4.0F);
+      values.push_back(static_cast<float>((static_cast<long>(k) * 7919) % 211 - 105) / 4.0F);
     }
-    keys[0] = -0.0F;
-    keys[n / 2] = std::numeric_limits<float>::infinity();
-    keys[n - 1] = -std::numeric_limits<float>::infinity();
-    std::vector<std::int32_t> index(n);
-    sort_index_single(keys, index);
+    values[0] = -0.0F;
+    values[n / 2] = std::numeric_limits<float>::infinity();
+    values[n - 1] = -std::numeric_limits<float>::infinity();
+    values[1] = std::numeric_limits<float>::denorm_min();
+    values[2] = -std::numeric_limits<float>::max();
+    values[n - 2] = std::numeric_limits<float>::max();
+    std::vector<std::uint64_t> items = items_of(values);
+    sort_items(items);
     SCOPED_TRACE(n);
-    std::vector<std::int32_t> numbers = index;
-    std::sort(numbers.begin(), numbers.end());
-    for (std::size_t k = 0; k < n; ++k) ASSERT_EQ(numbers[k], static_cast<std::int32_t>(k + 1));
-    for (std::size_t k = 1; k < n; ++k) {
-      ASSERT_LE(keys[static_cast<std::size_t>(index[k - 1] - 1)],
-                keys[static_cast<std::size_t>(index[k] - 1)]);
+    ASSERT_EQ(items.size(), n);
+    std::vector<std::uint32_t> positions;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint32_t position = item_payload(items[k]);
+      positions.push_back(position);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(item_value(items[k])),
+                std::bit_cast<std::uint32_t>(values[position]));
+      if (k > 0) {
+        ASSERT_LE(item_value(items[k - 1]), item_value(items[k]));
+      }
     }
+    std::sort(positions.begin(), positions.end());
+    for (std::size_t k = 0; k < n; ++k) ASSERT_EQ(positions[k], k);
   }
 }
 
@@ -174,9 +195,10 @@ TEST(AverageRanks, TiesShareTheirAverageAndWeightsRepeat) {
       // A value of weight 3 covers positions 2-4; the value tied with it joins the run.
       {{1.0F, 5.0F, 7.0F}, {1, 3, 2}, {1.0, 3.0, 5.5}},
       {{5.0F, 1.0F, 5.0F}, {3, 1, 1}, {3.5, 1.0, 3.5}},
-      // One value alone, and all equal.
+      // One value alone, and all equal; zeros of either sign are one value.
       {{4.0F}, {1}, {1.0}},
       {{2.0F, 2.0F, 2.0F}, {1, 1, 1}, {2.0, 2.0, 2.0}},
+      {{0.0F, -1.0F, -0.0F}, {1, 1, 1}, {2.5, 1.0, 2.5}},
   };
   // Beyond 32 values the sort takes its other path: 40 values, 38 38 36 36 ... 0 0, each pair
   // sharing the rank value + 1.5.
@@ -189,19 +211,15 @@ TEST(AverageRanks, TiesShareTheirAverageAndWeightsRepeat) {
     pairs.expected.push_back(value + 1.5);
   }
   for (const Case& c : all) {
-    std::vector<std::int32_t> index(c.values.size());
+    std::vector<std::uint64_t> items = items_of(c.values);
     std::vector<double> ranks(c.values.size());
-    sort_index_single(c.values, index);
-    for (std::size_t k = 1; k < index.size(); ++k) {
-      EXPECT_LE(c.values[static_cast<std::size_t>(index[k - 1] - 1)],
-                c.values[static_cast<std::size_t>(index[k] - 1)]);
-    }
-    average_ranks(c.values, index, c.weights, ranks);
+    sort_items(items);
+    average_ranks(items, c.weights, ranks);
     EXPECT_EQ(ranks, c.expected);
   }
 }
 
-TEST(ShortRowRanks, CountingGivesTheRanksOfTheSortedIndex) {
+TEST(ShortRowRanks, CountingGivesTheRanksOfTheSortedItems) {
   const float infinity = std::numeric_limits<float>::infinity();
   struct Case {
     std::vector<float> values;
@@ -227,11 +245,11 @@ TEST(ShortRowRanks, CountingGivesTheRanksOfTheSortedIndex) {
     std::vector<double> counted(c.values.size());
     short_row_ranks(c.values, counted);
     EXPECT_EQ(counted, c.expected);
-    std::vector<std::int32_t> index(c.values.size());
+    std::vector<std::uint64_t> items = items_of(c.values);
     const std::vector<std::int32_t> once(c.values.size(), 1);
     std::vector<double> sorted(c.values.size());
-    sort_index_single(c.values, index);
-    average_ranks(c.values, index, once, sorted);
+    sort_items(items);
+    average_ranks(items, once, sorted);
     EXPECT_EQ(counted, sorted);
   }
 }

@@ -1,106 +1,118 @@
 // Sorting and ranking of 32-bit values.
 //
-// sort_index_single sorts the values of one case by insertion, and longer lists by a radix sort
-// on the bits of the 32-bit keys (four passes of one byte, the key's number carried with it):
-// linear time on any arrangement of keys. Any order of equal keys serves the rank tests, where
-// every member of a run of ties gets the same rank.
+// sort_items sorts short lists (the values of one case) by insertion, and longer ones in place
+// by a radix sort on the value half of the words, highest bits first: the words are counted by
+// a digit of up to 11 bits just below the bits they all share, and moved straight to their
+// bucket, each displaced word moving on to its own; each bucket is then sorted the same way
+// (by insertion once it is short). A digit has about one bit for every doubling of the list
+// beyond eight words, so that a bucket holds a few words on average. Linear time on any
+// arrangement of values, and no storage beyond the words. Any order of equal values serves the
+// rank tests, where every member of a run of ties gets the same rank.
 //
-// Exports: sort_index_single, average_ranks, short_row_ranks.
+// Exports: sort_items, average_ranks, short_row_ranks.
 #include "procedures/nonparametric/ranks.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <numeric>
-#include <vector>
+#include <utility>
 
 namespace korvel {
 
 namespace {
 
-// Up to this many keys (the values of one case) an insertion sort of the index does, without
-// storage of its own.
+// Up to this many words an insertion sort does.
 constexpr std::size_t kInsertionUpTo = 32;
 
-void insertion_sort(std::span<const float> keys, std::span<std::int32_t> index) {
-  const auto key = [keys](std::int32_t k) { return keys[static_cast<std::size_t>(k - 1)]; };
-  for (std::size_t k = 1; k < index.size(); ++k) {
-    const std::int32_t moving = index[k];
+constexpr int kWidestDigit = 11;
+
+void insertion_sort(std::span<std::uint64_t> items) {
+  for (std::size_t k = 1; k < items.size(); ++k) {
+    const std::uint64_t moving = items[k];
     std::size_t p = k;
-    for (; p > 0 && key(index[p - 1]) > key(moving); --p) index[p] = index[p - 1];
-    index[p] = moving;
+    for (; p > 0 && items[p - 1] > moving; --p) items[p] = items[p - 1];
+    items[p] = moving;
   }
 }
 
-// The bits of a key as an unsigned number in the order of the keys: a positive key gets its
-// sign bit set, a negative one has all its bits inverted.
-std::uint32_t order_bits(float key) {
-  const auto bits = std::bit_cast<std::uint32_t>(key);
-  return (bits & 0x80000000U) != 0 ? ~bits : bits | 0x80000000U;
-}
+void radix_sort(std::span<std::uint64_t> items) {
+  if (items.size() <= kInsertionUpTo) {
+    insertion_sort(items);
+    return;
+  }
+  // The value bits in which some words differ: the digit ends at the highest of them.
+  const auto value_of = [](std::uint64_t item) { return static_cast<std::uint32_t>(item >> 32U); };
+  std::uint32_t differing = 0;
+  for (const std::uint64_t item : items) differing |= value_of(item) ^ value_of(items.front());
+  if (differing == 0) return;
+  const auto top = static_cast<int>(std::bit_width(differing));
+  const int bits =
+      std::min({top, kWidestDigit, static_cast<int>(std::bit_width(items.size() / 8))});
+  const auto shift = static_cast<unsigned>(top - bits);
+  const std::uint32_t mask = (1U << static_cast<unsigned>(bits)) - 1U;
+  const auto digit = [&](std::uint64_t item) { return (value_of(item) >> shift) & mask; };
 
-// Four stable passes over the bytes of the ordered key, lowest first; each item carries its
-// number in the low half.
-void radix_sort(std::span<const float> keys, std::span<std::int32_t> index) {
-  const std::size_t n = index.size();
-  std::vector<std::uint64_t> items(n);
-  std::vector<std::uint64_t> spare(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    items[k] = static_cast<std::uint64_t>(order_bits(keys[k])) << 32U | (k + 1);
+  const std::size_t buckets = std::size_t{1} << static_cast<unsigned>(bits);
+  std::array<std::uint32_t, std::size_t{1} << kWidestDigit> count;
+  std::array<std::uint32_t, std::size_t{1} << kWidestDigit>
+      next;  // where a bucket takes its next word
+  std::array<std::uint32_t, std::size_t{1} << kWidestDigit> end;
+  std::fill_n(count.begin(), buckets, 0U);
+  for (const std::uint64_t item : items) ++count[digit(item)];
+  std::uint32_t total = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    next[b] = total;
+    total += count[b];
+    end[b] = total;
   }
-  for (unsigned shift = 32; shift < 64; shift += 8) {
-    std::array<std::size_t, 257> start{};
-    for (std::uint64_t item : items) ++start[((item >> shift) & 0xFFU) + 1];
-    // A byte that every key shares leaves the order as it is.
-    if (std::find(start.begin(), start.end(), n) != start.end()) continue;
-    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    for (std::uint64_t item : items) spare[start[(item >> shift) & 0xFFU]++] = item;
-    items.swap(spare);
+  for (std::uint32_t b = 0; b < buckets; ++b) {
+    while (next[b] < end[b]) {
+      std::uint64_t item = items[next[b]];
+      for (std::uint32_t d = digit(item); d != b; d = digit(item))
+        std::swap(item, items[next[d]++]);
+      items[next[b]++] = item;
+    }
   }
-  for (std::size_t k = 0; k < n; ++k) index[k] = static_cast<std::int32_t>(items[k] & 0xFFFFFFFFU);
+  std::size_t first = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    if (count[b] > 1) radix_sort(items.subspan(first, count[b]));
+    first += count[b];
+  }
 }
 
 }  // namespace
 
-void sort_index_single(std::span<const float> keys, std::span<std::int32_t> index) {
-  std::iota(index.begin(), index.end(), 1);
-  if (index.size() <= kInsertionUpTo) {
-    insertion_sort(keys, index);
-  } else {
-    radix_sort(keys, index);
-  }
+void sort_items(std::span<std::uint64_t> items) {
+  radix_sort(items);
 }
 
-void average_ranks(std::span<const float> values, std::span<const std::int32_t> index,
-                   std::span<const std::int32_t> weights, std::span<double> ranks) {
-  const auto item = [index](std::size_t p) { return static_cast<std::size_t>(index[p] - 1); };
-  double position = 1.0;  // the position of the first repetition of the current run
-  for (std::size_t first = 0; first < index.size();) {
-    const float value = values[item(first)];
-    double repetitions = static_cast<double>(weights[item(first)]);
-    std::size_t end = first + 1;
-    for (; end < index.size() && values[item(end)] == value; ++end) {
-      repetitions += static_cast<double>(weights[item(end)]);
-    }
-    const double rank = position + (repetitions - 1.0) / 2.0;
-    for (std::size_t p = first; p < end; ++p) ranks[item(p)] = rank;
-    position += repetitions;
-    first = end;
-  }
+void average_ranks(std::span<const std::uint64_t> sorted, std::span<const std::int32_t> weights,
+                   std::span<double> ranks) {
+  const auto repetitions = [weights](std::uint64_t item) -> std::int64_t {
+    return weights.empty() ? 1 : weights[item_payload(item)];
+  };
+  for_each_run(sorted, repetitions, [sorted, ranks](const Run& run) {
+    const double rank = run.rank();
+    for (std::size_t p = run.first; p < run.end; ++p) ranks[item_payload(sorted[p])] = rank;
+  });
 }
 
 void short_row_ranks(std::span<const float> values, std::span<double> ranks) {
-  for (std::size_t k = 0; k < values.size(); ++k) {
-    const float value = values[k];
-    std::size_t smaller = 0;
-    std::size_t equal = 0;
-    for (const float other : values) {
-      smaller += other < value ? 1U : 0U;
-      equal += other == value ? 1U : 0U;
+  // A run of `equal` values from position smaller + 1 shares the rank smaller + (equal + 1) / 2:
+  // twice it is a whole number. Each value starts as one equal value (itself), and each pair of
+  // values is compared once.
+  std::array<std::uint32_t, SHORT_ROW> twice{};
+  const std::size_t n = values.size();
+  for (std::size_t k = 0; k < n; ++k) twice[k] = 2;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const float a = values[i];
+      const float b = values[j];
+      twice[i] += (b < a ? 2U : 0U) + (b == a ? 1U : 0U);
+      twice[j] += (a < b ? 2U : 0U) + (a == b ? 1U : 0U);
     }
-    // The run of equal values starts at position smaller + 1 and holds `equal` of them.
-    ranks[k] = static_cast<double>(smaller) + 1.0 + (static_cast<double>(equal) - 1.0) / 2.0;
   }
+  for (std::size_t k = 0; k < n; ++k) ranks[k] = static_cast<double>(twice[k]) / 2.0;
 }
 
 }  // namespace korvel

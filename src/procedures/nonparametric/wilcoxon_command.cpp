@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "math/nonparametric_probability.h"
@@ -25,48 +26,37 @@
 namespace korvel {
 namespace {
 
-// The differences of one pair, by row of the case matrix that has one.
-struct Differences {
-  std::vector<float> magnitude;      // |x_i - x_j|
-  std::vector<std::int32_t> weight;  // the row's repetitions
-  std::vector<bool> first_greater;   // x_i > x_j
-  std::vector<std::int32_t> index;   // sort_index_single's order
-  std::vector<double> rank;          // average_ranks' ranks
-
-  void clear() {
-    magnitude.clear();
-    weight.clear();
-    first_greater.clear();
-  }
-};
-
-// Collects the pair's differences and counts them into C(i, j) and C(j, i).
-void collect_differences(const CaseMatrix& cases, std::size_t i, std::size_t j, Differences& d,
-                         PairCounts& counts) {
-  d.clear();
+// Collects the words of the pair's differences |x_i - x_j| (sort_item), from the rows where both
+// values are present and differ, each with its row's weight and flagged when x_i > x_j, sorted,
+// and counts them into C(i, j) and C(j, i).
+void collect_differences(const CaseMatrix& cases, std::size_t i, std::size_t j,
+                         std::vector<std::uint64_t>& differences, PairCounts& counts) {
+  differences.clear();
   for (std::size_t r = 0; r < cases.rows(); ++r) {
     const float xi = cases.at(r, i);
     const float xj = cases.at(r, j);
     if (is_missing_single(xi) || is_missing_single(xj) || xi == xj) continue;
-    d.magnitude.push_back(std::fabs(xi - xj));
-    d.weight.push_back(cases.weights[r]);
-    d.first_greater.push_back(xi > xj);
-    (xi > xj ? counts(i, j) : counts(j, i)) += cases.weights[r];
+    differences.push_back(sort_item(std::fabs(xi - xj), weight_and_flag(cases.weight(r), xi > xj)));
+    (xi > xj ? counts(i, j) : counts(j, i)) += cases.weight(r);
   }
+  sort_items(differences);
 }
 
 // The two-sided probability of the pair's rank sums.
-float pair_probability(Differences& d, std::int64_t N) {
+float pair_probability(const std::vector<std::uint64_t>& differences, std::int64_t N) {
   if (N == 0) return 1.0F;
-  d.index.resize(d.magnitude.size());
-  d.rank.resize(d.magnitude.size());
-  sort_index_single(d.magnitude, d.index);
-  average_ranks(d.magnitude, d.index, d.weight, d.rank);
+  // The rank sums, taken in the order of the ranks: each term and each partial sum is a whole
+  // number of halves, exact while the file holds fewer than 90 million cases counting repetitions.
   double t1 = 0.0;
   double t2 = 0.0;
-  for (std::size_t k = 0; k < d.rank.size(); ++k) {
-    (d.first_greater[k] ? t2 : t1) += d.rank[k] * static_cast<double>(d.weight[k]);
-  }
+  const auto repetitions = [](std::uint64_t item) -> std::int64_t { return item_weight(item); };
+  for_each_run(differences, repetitions, [&differences, &t1, &t2](const Run& run) {
+    const double rank = run.rank();
+    for (std::size_t p = run.first; p < run.end; ++p) {
+      (item_flag(differences[p]) ? t2 : t1) +=
+          rank * static_cast<double>(item_weight(differences[p]));
+    }
+  });
   const double n = static_cast<double>(N);
   const double t = std::min(t1, t2);
   const auto z = static_cast<float>((t - n * (n + 1.0) / 4.0) /
@@ -88,12 +78,13 @@ void wilcoxon_test_command(Session& session) {
   }
   PairCounts counts(v);
   PairValues probabilities(v);
-  Differences d;
+  std::vector<std::uint64_t> differences;
+  differences.reserve(cases.rows());
   for (std::size_t i = 0; i < v; ++i) {
     probabilities(i, i) = 1.0F;
     for (std::size_t j = 0; j < i; ++j) {
-      collect_differences(cases, i, j, d, counts);
-      probabilities(i, j) = pair_probability(d, counts(i, j) + counts(j, i));
+      collect_differences(cases, i, j, differences, counts);
+      probabilities(i, j) = pair_probability(differences, counts(i, j) + counts(j, i));
     }
   }
   report_template(session,
