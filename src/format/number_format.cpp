@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -235,6 +236,18 @@ void write_exponent(Field& field, double a) {
   field.put(w, static_cast<char>('0' + shown % 10));
 }
 
+// Blanks `count` characters at out; those of the usual widths, 8 to 16, by two stores of eight
+// blanks that overlap.
+void blank(char* out, int count) {
+  constexpr std::array<char, 8> kBlanks = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (count >= 8 && count <= 16) {
+    std::memcpy(out, kBlanks.data(), kBlanks.size());
+    std::memcpy(out + count - 8, kBlanks.data(), kBlanks.size());
+    return;
+  }
+  std::fill_n(out, count, ' ');
+}
+
 // The field of x in a new string, by the given path; nullopt where IntegerOnly does not apply.
 std::optional<std::string> number_text(double x, int width, int decimals, bool exponent_for_small,
                                        NumberField::DigitPath path) {
@@ -287,6 +300,7 @@ char* NumberField::put_by_integer(char* out, double a) const {
 
 bool NumberField::write(char* out, double x, DigitPath path) const {
   if (width_ == 0) return true;
+  blank(out, width_);
   const double a = std::fabs(x) * kRoundingNudge;
   const bool exponent_form = a + half_unit_ >= fixed_limit_ || a < small_limit_;
   // The usual field first: a fixed one that the integer conversion takes, blanks to its left
@@ -294,13 +308,11 @@ bool NumberField::write(char* out, double x, DigitPath path) const {
   if (path != DigitPath::LoopOnly && x != MISSING && x != 0.0 && std::isfinite(a) &&
       !exponent_form) {
     if (char* const first = put_by_integer(out, a)) {
-      std::fill(out, first, ' ');
       if (x < 0.0 && first != out) first[-1] = '-';
       return true;
     }
   }
   if (path == DigitPath::IntegerOnly) return false;
-  std::fill_n(out, width_, ' ');
   Field field(out, width_);
   if (x == MISSING) {
     write_missing(field, decimals_);
