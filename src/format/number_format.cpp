@@ -236,6 +236,32 @@ void write_exponent(Field& field, double a) {
   field.put(w, static_cast<char>('0' + shown % 10));
 }
 
+// The fixed form by one integer conversion: the digits of floor(v), v the magnitude with half a
+// unit scaled by 10^decimals, the point before the last `decimals` of them, written at the right
+// of the field of `width` characters at out. Returns the first character written; nullptr, with
+// nothing written, when v is too near an integer (or too large) for its digits to be sure to
+// match the digit loop's.
+char* put_by_integer(char* out, int width, int decimals, double v) {
+  if (!(v < kIntegerLimit)) return nullptr;
+  // v is positive: the conversion is the floor; the digits come from an unsigned copy, whose
+  // division by a hundred is the cheaper.
+  const auto floor = static_cast<std::int64_t>(v);
+  const auto whole = static_cast<double>(floor);
+  const double margin = kBoundaryMargin * v;
+  if (v - whole <= margin || whole + 1.0 - v <= margin) return nullptr;
+  // The fixed form leaves a field its integer digits and the point, so the characters fit
+  // whenever the decimals do; fields narrower than their decimals keep the characters' right end.
+  char* const end = out + width;
+  const bool fits = decimals < width - 1;
+  std::array<char, kIntegerDecimals + 2> text;
+  char* const text_end = fits ? end : text.data() + text.size();
+  char* const first = put_fixed_digits(text_end, static_cast<std::uint64_t>(floor), decimals);
+  if (fits) return first;
+  const int kept = std::min(static_cast<int>(text_end - first), width);
+  std::copy(text_end - kept, text_end, end - kept);
+  return end - kept;
+}
+
 // Blanks `count` characters at out; those of the usual widths, 8 to 16, by two stores of eight
 // blanks that overlap.
 void blank(char* out, int count) {
@@ -271,33 +297,6 @@ NumberField::NumberField(int width, int decimals, bool exponent_for_small)
   integer_scale_ = power_of_ten(std::clamp(d, 0, kIntegerDecimals));
 }
 
-// The fixed form by one integer conversion: the digits of floor(v), v = (a + half a unit) *
-// 10^decimals, the point before the last `decimals` of them, written at the right of the field.
-// Returns the first character written; nullptr, with nothing written, when v is too near an
-// integer (or too large) for its digits to be sure to match the digit loop's.
-char* NumberField::put_by_integer(char* out, double a) const {
-  if (!by_integer_) return nullptr;
-  const double v = (a + half_unit_) * integer_scale_;
-  if (!(v < kIntegerLimit)) return nullptr;
-  // v is positive: the conversion is the floor; the digits come from an unsigned copy, whose
-  // division by a hundred is the cheaper.
-  const auto floor = static_cast<std::int64_t>(v);
-  const auto whole = static_cast<double>(floor);
-  const double margin = kBoundaryMargin * v;
-  if (v - whole <= margin || whole + 1.0 - v <= margin) return nullptr;
-  const auto n = static_cast<std::uint64_t>(floor);
-  char* const end = out + width_;
-  // The fixed form leaves a field its integer digits and the point, so the characters fit
-  // whenever the decimals do; fields narrower than their decimals keep the characters' right end.
-  if (decimals_ < width_ - 1) return put_fixed_digits(end, n, decimals_);
-  std::array<char, kIntegerDecimals + 2> text;
-  char* const text_end = text.data() + text.size();
-  const char* const start = put_fixed_digits(text_end, n, decimals_);
-  const int kept = std::min(static_cast<int>(text_end - start), width_);
-  std::copy(text_end - kept, text_end, end - kept);
-  return end - kept;
-}
-
 bool NumberField::write(char* out, double x, DigitPath path) const {
   if (width_ == 0) return true;
   blank(out, width_);
@@ -305,9 +304,10 @@ bool NumberField::write(char* out, double x, DigitPath path) const {
   const bool exponent_form = a + half_unit_ >= fixed_limit_ || a < small_limit_;
   // The usual field first: a fixed one that the integer conversion takes, blanks to its left
   // and the sign on the last of them.
-  if (path != DigitPath::LoopOnly && x != MISSING && x != 0.0 && std::isfinite(a) &&
+  if (path != DigitPath::LoopOnly && by_integer_ && x != MISSING && x != 0.0 && std::isfinite(a) &&
       !exponent_form) {
-    if (char* const first = put_by_integer(out, a)) {
+    const double v = (a + half_unit_) * integer_scale_;
+    if (char* const first = put_by_integer(out, width_, decimals_, v)) {
       if (x < 0.0 && first != out) first[-1] = '-';
       return true;
     }

@@ -47,8 +47,6 @@ class NumberField {
   bool write(char* out, double x, DigitPath path) const;
 
  private:
-  char* put_by_integer(char* out, double a) const;
-
   int width_;
   int decimals_;                // -1 for an integer without a point
   int integer_digits_ = 0;      // positions left of the point
