@@ -43,7 +43,7 @@ class NumberField {
   // Writes the field format_number gives for x at out, width() characters.
   void put(char* out, double x) const { write(out, x, DigitPath::Any); }
   // As put, by the given path; false only for IntegerOnly where the integer conversion does not
-  // answer (out then holds no field).
+  // answer (out then holds blanks).
   bool write(char* out, double x, DigitPath path) const;
 
  private:
