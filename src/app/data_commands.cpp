@@ -117,13 +117,16 @@ void text_copy_command(Session& session) {
   if (session.run.error_flag || session.run.put_text_file != Channel::TextCopy) return;
   if (read_input_header(session)) {
     const RunState& run = session.run;
+    const DataFileHeader& header = session.file_header;
+    const CaseLineWriter writer(header, NAME_LENGTH, run.report_decimals, run.exponent_for_small);
+    CaseSelection every_variable(header);
+    for (int v = 1; v <= header.variable_count; ++v) every_variable.add(v);
     CaseValues values;
     // The lines of many cases are built in one buffer, kept from block to block, and mapped
     // and written a block at a time.
     std::string lines;
-    while (read_case(session.input_data.reader, session.file_header, values)) {
-      case_lines(session.file_header, values, NAME_LENGTH, run.report_decimals,
-                 run.exponent_for_small, lines);
+    while (read_selected(session.input_data.reader, every_variable, values)) {
+      writer.append(values, lines);
       if (lines.size() >= kTextCopyBlock) {
         text_write_in_place(session, text, lines);
         lines.clear();

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,9 +63,25 @@ double power_of_ten(int exponent) {
   return kPowersOfTen[static_cast<std::size_t>(exponent + kTabledPowers)];
 }
 
+// How far, relative to itself, a magnitude must lie from every power of ten for the tabled powers
+// to give its exponent: log10 errs by some 10^-16, far less than log10(1 + this).
+constexpr double kPowerMargin = 1.0e-12;
+// Magnitudes from 1 to 10^this have their exponent counted against the tabled powers.
+constexpr int kCountedPowers = 15;
+
 // The integer part of log10(a), truncated toward zero (a is positive). Held to +-400 so that a
 // sum rounded up past the largest double still gives a power of ten ("**" as its exponent).
 int truncated_log10(double a) {
+  // Clear of the powers of ten, that is the count of the powers above 1 at or below a, which
+  // needs no logarithm.
+  if (a >= 1.0 && a < power_of_ten(kCountedPowers)) {
+    int e = 0;
+    while (a >= power_of_ten(e + 1)) ++e;
+    if (a >= power_of_ten(e) * (1.0 + kPowerMargin) &&
+        a <= power_of_ten(e + 1) * (1.0 - kPowerMargin)) {
+      return e;
+    }
+  }
   return static_cast<int>(std::trunc(std::clamp(std::log10(a), -400.0, 400.0)));
 }
 
@@ -93,12 +110,6 @@ class Field {
     if (run > 0) chars_[run - 1] = '-';
   }
   void fill(char c) { std::fill(chars_, chars_ + width_, c); }
-  // Writes the last `count` characters of text so that they end at the field's last position;
-  // those that would fall left of position 1 are dropped.
-  void put_right(const char* text, int count) {
-    const int kept = std::min(count, width_);
-    std::copy_n(text + (count - kept), kept, chars_ + (width_ - kept));
-  }
 
  private:
   char* chars_;
@@ -144,42 +155,44 @@ constexpr double kIntegerLimit = 1.0e15;
 // How far, relative to itself, a scaled magnitude must lie from the nearest integer for the
 // integer conversion: the digit loop drifts by a few units in 10^-16 at most.
 constexpr double kBoundaryMargin = 1.0e-12;
-// The most decimals the integer conversion writes (the field's characters are made in a buffer).
+// The most decimals the integer conversion writes.
 constexpr int kIntegerDecimals = 20;
 
-// The fixed form of write_fixed by one integer conversion: the digits of floor((a + r) *
-// 10^decimals), the point before the last `decimals` of them. False, with nothing written, when
-// that value is too near an integer (or too large) for its digits to be sure to match the loop's.
-bool write_fixed_integer(Field& field, double a, double r, int decimals) {
-  const int d = std::max(decimals, 0);
-  if (d > kIntegerDecimals) return false;
-  const double v = (a + r) * power_of_ten(d);
-  if (!(v < kIntegerLimit)) return false;
-  // v is positive: the conversion is the floor; the digits come from an unsigned copy, whose
-  // division by ten is the cheaper.
-  const auto floor = static_cast<std::int64_t>(v);
-  const auto whole = static_cast<double>(floor);
-  const double margin = kBoundaryMargin * v;
-  if (v - whole <= margin || whole + 1.0 - v <= margin) return false;
-  // The characters are made right to left at the end of a buffer that holds the longest (20
-  // decimals, the point and a zero), then placed at the right of the field.
-  auto n = static_cast<std::uint64_t>(floor);
-  std::array<char, 24> text{};
-  int start = static_cast<int>(text.size());
-  const auto next_digit = [&n] {
-    const auto digit = static_cast<char>('0' + n % 10);
-    n /= 10;
-    return digit;
-  };
-  if (decimals >= 0) {
-    for (int k = 0; k < d; ++k) text[static_cast<std::size_t>(--start)] = next_digit();
-    text[static_cast<std::size_t>(--start)] = '.';
+// The characters "00" to "99", two to a number: the digits of an integer are written a pair at
+// a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
-  do {
-    text[static_cast<std::size_t>(--start)] = next_digit();
-  } while (n != 0);
-  field.put_right(text.data() + start, static_cast<int>(text.size()) - start);
-  return true;
+  return pairs;
+}();
+
+// Writes the two digits of n % 100 just before `end`; returns the first character written.
+char* put_pair(char* end, std::uint64_t n) {
+  end -= 2;
+  std::copy_n(&kDigitPairs[2 * (n % 100)], 2, end);
+  return end;
+}
+
+// Writes n as a fixed field's characters ending just before `end`: the point before its last
+// `decimals` digits and at least one digit before the point (no point when decimals < 0).
+// Returns the first character written.
+char* put_fixed_digits(char* end, std::uint64_t n, int decimals) {
+  if (decimals >= 0) {
+    int left = decimals;
+    for (; left >= 2; left -= 2, n /= 100) end = put_pair(end, n);
+    if (left == 1) {
+      *--end = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    *--end = '.';
+  }
+  for (; n >= 100; n /= 100) end = put_pair(end, n);
+  if (n >= 10) return put_pair(end, n);
+  *--end = static_cast<char>('0' + n);
+  return end;
 }
 
 // Integer part of log10(a) truncated toward zero, one lower when negative: for a below 0.1 the
@@ -223,44 +236,99 @@ void write_exponent(Field& field, double a) {
   field.put(w, static_cast<char>('0' + shown % 10));
 }
 
-// Which ways to the digits of a fixed field write_number may take.
-enum class DigitPath {
-  Any,          // the integer conversion where it is sure, else the digit loop
-  LoopOnly,     // the digit loop alone
-  IntegerOnly,  // the integer conversion alone: false where it does not apply
-};
+// The fixed form by one integer conversion: the digits of floor(v), v the magnitude with half a
+// unit scaled by 10^decimals, the point before the last `decimals` of them, written at the right
+// of the field of `width` characters at out. Returns the first character written; nullptr, with
+// nothing written, when v is too near an integer (or too large) for its digits to be sure to
+// match the digit loop's.
+char* put_by_integer(char* out, int width, int decimals, double v) {
+  if (!(v < kIntegerLimit)) return nullptr;
+  // v is positive: the conversion is the floor; the digits come from an unsigned copy, whose
+  // division by a hundred is the cheaper.
+  const auto floor = static_cast<std::int64_t>(v);
+  const auto whole = static_cast<double>(floor);
+  const double margin = kBoundaryMargin * v;
+  if (v - whole <= margin || whole + 1.0 - v <= margin) return nullptr;
+  // The fixed form leaves a field its integer digits and the point, so the characters fit
+  // whenever the decimals do; fields narrower than their decimals keep the characters' right end.
+  char* const end = out + width;
+  const bool fits = decimals < width - 1;
+  std::array<char, kIntegerDecimals + 2> text;
+  char* const text_end = fits ? end : text.data() + text.size();
+  char* const first = put_fixed_digits(text_end, static_cast<std::uint64_t>(floor), decimals);
+  if (fits) return first;
+  const int kept = std::min(static_cast<int>(text_end - first), width);
+  std::copy(text_end - kept, text_end, end - kept);
+  return end - kept;
+}
 
-// Writes the field of x into field (its width already cut to kMaxField); false only for
-// IntegerOnly when the value does not take the integer conversion.
-bool write_number(Field& field, double x, int decimals, bool exponent_for_small, DigitPath path) {
-  const int w = field.width();
-  const int d = std::clamp(decimals, -1, kMaxField);
-  const bool integer_only = path == DigitPath::IntegerOnly;
+// Blanks `count` characters at out; those of the usual widths, 8 to 16, by two stores of eight
+// blanks that overlap.
+void blank(char* out, int count) {
+  constexpr std::array<char, 8> kBlanks = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (count >= 8 && count <= 16) {
+    std::memcpy(out, kBlanks.data(), kBlanks.size());
+    std::memcpy(out + count - 8, kBlanks.data(), kBlanks.size());
+    return;
+  }
+  std::fill_n(out, count, ' ');
+}
+
+// The field of x in a new string, by the given path; nullopt where IntegerOnly does not apply.
+std::optional<std::string> number_text(double x, int width, int decimals, bool exponent_for_small,
+                                       NumberField::DigitPath path) {
+  const NumberField field(width, decimals, exponent_for_small);
+  std::string text(field.width(), ' ');
+  if (!field.write(text.data(), x, path)) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+NumberField::NumberField(int width, int decimals, bool exponent_for_small)
+    : width_(std::clamp(width, 0, kMaxField)), decimals_(std::clamp(decimals, -1, kMaxField)) {
+  const int d = decimals_;
+  integer_digits_ = d >= 0 ? width_ - d - 2 : width_ - 1;
+  half_unit_ = d >= 0 ? 0.5 * power_of_ten(-d) : 0.5;
+  fixed_limit_ = power_of_ten(integer_digits_);
+  // A magnitude is never below zero: without the switch no value takes this way.
+  small_limit_ = exponent_for_small && d >= 0 ? power_of_ten(-d) : 0.0;
+  by_integer_ = d <= kIntegerDecimals;
+  integer_scale_ = power_of_ten(std::clamp(d, 0, kIntegerDecimals));
+}
+
+bool NumberField::write(char* out, double x, DigitPath path) const {
+  if (width_ == 0) return true;
+  blank(out, width_);
+  const double a = std::fabs(x) * kRoundingNudge;
+  const bool exponent_form = a + half_unit_ >= fixed_limit_ || a < small_limit_;
+  // The usual field first: a fixed one that the integer conversion takes, blanks to its left
+  // and the sign on the last of them.
+  if (path != DigitPath::LoopOnly && by_integer_ && x != MISSING && x != 0.0 && std::isfinite(a) &&
+      !exponent_form) {
+    const double v = (a + half_unit_) * integer_scale_;
+    if (char* const first = put_by_integer(out, width_, decimals_, v)) {
+      if (x < 0.0 && first != out) first[-1] = '-';
+      return true;
+    }
+  }
+  if (path == DigitPath::IntegerOnly) return false;
+  Field field(out, width_);
   if (x == MISSING) {
-    write_missing(field, d);
-    return !integer_only;
+    write_missing(field, decimals_);
+    return true;
   }
   if (x == 0.0) {
-    write_zero(field, d);
-    return !integer_only;
+    write_zero(field, decimals_);
+    return true;
   }
-  const double a = std::fabs(x) * kRoundingNudge;
   if (!std::isfinite(a)) {
     field.fill('*');
-    return !integer_only;
+    return true;
   }
-  const int integer_digits = d >= 0 ? w - d - 2 : w - 1;
-  const double half_unit = d >= 0 ? 0.5 * power_of_ten(-d) : 0.5;
-  const bool exponent_form = a + half_unit >= power_of_ten(integer_digits) ||
-                             (exponent_for_small && d >= 0 && a < power_of_ten(-d));
   if (!exponent_form) {
-    const bool by_integer =
-        path != DigitPath::LoopOnly && write_fixed_integer(field, a, half_unit, d);
-    if (integer_only && !by_integer) return false;
-    if (!by_integer) write_fixed(field, a, half_unit, integer_digits, d);
-  } else if (integer_only) {
-    return false;
-  } else if (w >= 7) {
+    write_fixed(field, a, half_unit_, integer_digits_, decimals_);
+  } else if (width_ >= 7) {
     write_exponent(field, a);
   } else {
     field.fill('*');
@@ -270,43 +338,22 @@ bool write_number(Field& field, double x, int decimals, bool exponent_for_small,
   return true;
 }
 
-// The field of x in a new string, by the given path; nullopt where IntegerOnly does not apply.
-std::optional<std::string> number_field(double x, int width, int decimals, bool exponent_for_small,
-                                        DigitPath path) {
-  if (width <= 0) return std::string();
-  std::string text(static_cast<std::size_t>(std::min(width, kMaxField)), ' ');
-  Field field(text.data(), static_cast<int>(text.size()));
-  if (!write_number(field, x, decimals, exponent_for_small, path)) return std::nullopt;
-  return text;
-}
-
-}  // namespace
-
 // x: the value; width: the field width (none or negative gives an empty field); decimals: digits
 // after the point, negative for an integer without a point. Never fails: a value that is not a
 // finite number, a nudged magnitude beyond the largest double, or an exponent form in fewer
 // than 7 columns (one blank, ".", one digit, "E", sign, two digits) gives a field of asterisks.
 std::string format_number(double x, int width, int decimals, bool exponent_for_small) {
-  return *number_field(x, width, decimals, exponent_for_small, DigitPath::Any);
-}
-
-void append_number(std::string& out, double x, int width, int decimals, bool exponent_for_small) {
-  if (width <= 0) return;
-  const std::size_t start = out.size();
-  const int w = std::min(width, kMaxField);
-  out.append(static_cast<std::size_t>(w), ' ');
-  Field field(out.data() + start, w);
-  write_number(field, x, decimals, exponent_for_small, DigitPath::Any);
+  return *number_text(x, width, decimals, exponent_for_small, NumberField::DigitPath::Any);
 }
 
 std::string format_number_by_digit_loop(double x, int width, int decimals,
                                         bool exponent_for_small) {
-  return *number_field(x, width, decimals, exponent_for_small, DigitPath::LoopOnly);
+  return *number_text(x, width, decimals, exponent_for_small, NumberField::DigitPath::LoopOnly);
 }
 
 std::optional<std::string> format_number_by_integer(double x, int width, int decimals,
                                                     bool exponent_for_small) {
-  return number_field(x, width, decimals, exponent_for_small, DigitPath::IntegerOnly);
+  return number_text(x, width, decimals, exponent_for_small, NumberField::DigitPath::IntegerOnly);
 }
 
 // text: any characters; width: the field width (none or negative gives an empty field).

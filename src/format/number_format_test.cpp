@@ -222,7 +222,8 @@ TEST(FormatNumberPaths, IntegerConversionGivesTheDigitLoopsField) {
 }
 
 // Ordinary values take the integer conversion; values within a hair of a digit boundary, where
-// the loop's own drift decides a digit, are left to the loop. Appending writes the same field.
+// the loop's own drift decides a digit, are left to the loop. Writing in place gives the same
+// field.
 TEST(FormatNumberPaths, IntegerConversionAnswersAwayFromBoundaries) {
   struct PathCase {
     double x;
@@ -250,9 +251,12 @@ TEST(FormatNumberPaths, IntegerConversionAnswersAwayFromBoundaries) {
     } else {
       EXPECT_EQ(integer.value_or("none"), c.field);
     }
-    std::string line = "A,";
-    append_number(line, c.x, c.width, c.decimals);
-    EXPECT_EQ(line, "A," + format_number(c.x, c.width, c.decimals));
+    // Written in place, the field takes its own characters and no others.
+    std::string line = "A," + std::string(static_cast<std::size_t>(c.width), '#') + ",B";
+    const NumberField field(c.width, c.decimals);
+    ASSERT_EQ(field.width(), static_cast<std::size_t>(c.width));
+    field.put(line.data() + 2, c.x);
+    EXPECT_EQ(line, "A," + format_number(c.x, c.width, c.decimals) + ",B");
   }
 }
 

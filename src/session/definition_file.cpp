@@ -2,6 +2,8 @@
 #include "session/definition_file.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -142,6 +144,19 @@ int append_codes(TerminalDefinition& def, int at, int limit, const std::vector<i
   return at;
 }
 
+// True when each of the 8 characters at text is printable ASCII (0x20-0x7E), tested on them
+// as one word: a byte below 0x20 borrows into its top bit when 0x20 is taken from it, one from
+// 0x7F up has its top bit set or sets it when 1 is added.
+bool all_printable(const char* text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = kOnes * 0x80;
+  std::uint64_t word = 0;
+  std::memcpy(&word, text, sizeof word);
+  const std::uint64_t below_blank = (word - kOnes * 0x20) & ~word & kTops;
+  const std::uint64_t from_delete = ((word + kOnes) | word) & kTops;
+  return (below_blank | from_delete) == 0;
+}
+
 }  // namespace
 
 CharacterTable::CharacterTable() {
@@ -179,7 +194,31 @@ void CharacterTable::finish() {
       shown[k] = b;
     }
     shown['\n'] = '\n';
+    bool itself = true;
+    for (std::size_t k = ' '; k < 0x7f; ++k) itself = itself && shown[k] == k;
+    shows_printable_as_itself_[utf8 ? 1 : 0] = itself;
   }
+}
+
+unsigned char CharacterTable::show_in_place(std::string& text, bool utf8) const {
+  const auto& shown = shown_[utf8 ? 1 : 0];
+  const bool skip_printable = shows_printable_as_itself_[utf8 ? 1 : 0];
+  unsigned char any = 0;
+  const auto show = [&](char& c) {
+    const unsigned char b = shown[static_cast<unsigned char>(c)];
+    c = static_cast<char>(b);
+    any |= b;
+  };
+  // Eight codes at a time: a run of printable ASCII, the bulk of most text, is shown as it
+  // stands when the table leaves those codes alone.
+  char* c = text.data();
+  char* const words_end = c + text.size() / 8 * 8;
+  for (; c != words_end; c += 8) {
+    if (skip_printable && all_printable(c)) continue;
+    std::for_each(c, c + 8, show);
+  }
+  std::for_each(c, text.data() + text.size(), show);
+  return any;
 }
 
 std::string CharacterTable::to_external(std::string_view text) const {

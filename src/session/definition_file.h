@@ -34,11 +34,15 @@ class CharacterTable {
   // The byte shown on a screen or in a text file for each code: the entry, with control
   // characters shown as blanks.
   const std::array<unsigned char, 256>& shown(bool utf8) const { return shown_[utf8 ? 1 : 0]; }
+  // Replaces each code of text by the byte shown for it; returns the bitwise or of the bytes
+  // shown (a result below 0x80: plain ASCII).
+  unsigned char show_in_place(std::string& text, bool utf8) const;
 
  private:
   std::array<unsigned char, 256> entries_{};
   std::array<unsigned char, 256> inverse_{};
   std::array<std::array<unsigned char, 256>, 2> shown_{};
+  std::array<bool, 2> shows_printable_as_itself_{};  // every code 0x20-0x7E, by shown_
 };
 
 // Two sets of 30 drawing characters (codes) and the active set, all indexed from 1.

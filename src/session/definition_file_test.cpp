@@ -135,6 +135,35 @@ TEST_F(DefinitionFile, TableEntriesMapCodesBothWays) {
   EXPECT_EQ(table.to_internal("aA B"), "Aa B");      // a blank still reads back as a blank
 }
 
+// Text is shown a word of eight codes at a time where the table leaves printable ASCII alone,
+// so the cases put the codes to change inside a whole word and in the short end.
+TEST(CharacterTableShown, EveryCodeIsShownInPlace) {
+  CharacterTable swapped;
+  swapped.set_entry('A', 'a');
+  swapped.set_entry('a', 'A');
+  swapped.finish();
+  const CharacterTable standard;
+  struct Case {
+    const CharacterTable& table;
+    bool utf8;
+    std::string text;
+    std::string shown;
+    bool plain;  // every byte shown below 0x80
+  } cases[] = {
+      {standard, false, "ABCDEFGHIJ\x01LMNOPQR\x9B", "ABCDEFGHIJ LMNOPQR ", true},
+      {standard, true, "ABCDEFGHIJ\x01LMNOPQR\x9B\n", "ABCDEFGHIJ LMNOPQR\x9B\n", false},
+      {standard, false, "ABCDEFGH\xA4", "ABCDEFGH\xA4", false},
+      {swapped, false, "xxxxxxxxAxxxxxxxaA", "xxxxxxxxaxxxxxxxAa", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    std::string text = c.text;
+    const unsigned char any = c.table.show_in_place(text, c.utf8);
+    EXPECT_EQ(text, c.shown);
+    EXPECT_EQ(any < 0x80, c.plain);
+  }
+}
+
 TEST_F(DefinitionFile, MenuEntriesFillTheMenuRowsSixARow) {
   folder_.write(
       "KORVEL.DEF",

@@ -125,13 +125,8 @@ void text_write(const Session& session, TextWriter& writer, std::string_view tex
 void text_write_in_place(const Session& session, TextWriter& writer, std::string& text) {
   // Mapped and checked in one pass: text of plain ASCII is the same in UTF-8 and is written as
   // it stands.
-  const auto& shown = session.characters.shown(session.utf8_text || session.ascii_text);
-  unsigned char any = 0;
-  for (char& c : text) {
-    const unsigned char b = shown[static_cast<unsigned char>(c)];
-    c = static_cast<char>(b);
-    any |= b;
-  }
+  const unsigned char any =
+      session.characters.show_in_place(text, session.utf8_text || session.ascii_text);
   if (session.utf8_text && any >= 0x80) {
     writer.write(cp437_to_utf8(text));
   } else {
