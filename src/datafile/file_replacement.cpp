@@ -80,23 +80,6 @@ int create_beside(const fs::path& name, fs::path& temporary) {
   return -1;
 }
 
-// How many bytes a new file gathers before their writing to the disk is started.
-constexpr std::uint64_t kWritebackPiece = 1 << 20;
-
-// Starts writing `length` bytes of the file from `offset` to the disk and returns at once; the
-// flush of the commit still waits for all of them. A system without the call leaves it all to
-// the flush.
-void start_writeback(int fd, std::uint64_t offset, std::uint64_t length) {
-#ifdef SYNC_FILE_RANGE_WRITE
-  ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length),
-                    SYNC_FILE_RANGE_WRITE);
-#else
-  (void)fd;
-  (void)offset;
-  (void)length;
-#endif
-}
-
 // Makes a rename in the folder durable; a failure here loses nothing already renamed.
 void sync_folder(const fs::path& name) {
   const fs::path folder = name.has_parent_path() ? name.parent_path() : fs::path(".");
@@ -113,8 +96,6 @@ bool FileReplacement::begin(const fs::path& target) {
   target_ = target;
   written_ = follow_links(target);
   failed_ = false;
-  bytes_written_ = 0;
-  bytes_handed_on_ = 0;
   struct stat old {};
   const bool exists = ::stat(written_.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) {
@@ -150,13 +131,6 @@ bool FileReplacement::write(std::span<const std::byte> bytes) {
     }
     from += put;
     count -= static_cast<std::size_t>(put);
-    bytes_written_ += static_cast<std::uint64_t>(put);
-  }
-  // A new file is handed on to the disk a piece at a time as it grows, without waiting, so that
-  // the flush of the commit finds little left to write while the work goes on.
-  if (!temporary_.empty() && bytes_written_ - bytes_handed_on_ >= kWritebackPiece) {
-    start_writeback(fd_, bytes_handed_on_, bytes_written_ - bytes_handed_on_);
-    bytes_handed_on_ = bytes_written_;
   }
   return true;
 }

@@ -15,7 +15,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -58,8 +57,6 @@ class FileReplacement {
   int fd_ = -1;
   int slot_ = -1;  // the entry of the temporary file in the list removed on an interrupt
   bool failed_ = false;
-  std::uint64_t bytes_written_ = 0;
-  std::uint64_t bytes_handed_on_ = 0;  // the bytes whose writing to the disk has been started
 };
 
 // Removes every temporary file of a replacement under way. Safe to call from a signal handler
