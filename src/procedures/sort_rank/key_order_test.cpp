@@ -30,11 +30,12 @@ const double Inf = std::numeric_limits<double>::infinity();
 
 using testing::Cell;
 
-// The cases of a data file written with the program's writer, loaded as SORT loads them.
+// The cases of a data file written with the program's writer (precision 1 single, 2 double),
+// loaded as SORT loads them.
 CaseTable load_table(const std::vector<std::string>& names,
-                     const std::vector<std::vector<Cell>>& rows) {
+                     const std::vector<std::vector<Cell>>& rows, int precision = 2) {
   testing::TempFolder folder;
-  testing::write_data_file(folder.path() / "T.PRX", names, rows);
+  testing::write_data_file(folder.path() / "T.PRX", names, rows, precision);
   ScriptedTerminal terminal;
   Session session(terminal, folder.path());
   ChannelReader& reader = session.input_data.reader;
@@ -125,16 +126,8 @@ TEST(KeyOrder, ManyCasesInTheOrderOfAStableSortOfTheKeyRows) {
   }
   for (int precision : {1, 2}) {
     SCOPED_TRACE(precision);
-    testing::TempFolder folder;
-    testing::write_data_file(folder.path() / "T.PRX", {"R$", "X", "Y", "N$"}, rows, precision);
-    ScriptedTerminal terminal;
-    Session session(terminal, folder.path());
-    ChannelReader& reader = session.input_data.reader;
-    DataFileHeader header;
-    ASSERT_TRUE(reader.open(folder.path() / "T.PRX"));
-    ASSERT_EQ(read_file_header(reader, header), HeaderStatus::Ok);
-    CaseTable table(header);
-    ASSERT_EQ(load_cases(reader, header, rows.size(), table), LoadResult::Complete);
+    const CaseTable table = load_table({"R$", "X", "Y", "N$"}, rows, precision);
+    ASSERT_EQ(table.size(), rows.size());
     for (const std::vector<SortKey>& keys :
          {std::vector<SortKey>{{true, 0}, {false, 0}}, std::vector<SortKey>{{false, 1}},
           std::vector<SortKey>{{false, 0}, {false, 1}, {true, 0}},
