@@ -49,18 +49,39 @@ double coded_product(double product, double value) {
 
 // The design row of a model without a categorical factor: each term is one column, the product
 // of its variables' values (CONSTANT is 1), with no level to look up and no odometer to turn.
-void code_continuous_case(const ModelTables& model, const Design& design, const CaseValues& values,
-                          std::span<double> x) {
-  for (int t = 0; t < model.term_count; ++t) {
-    double product = 1.0;
-    for (int f = 0; f < MAX_FACTORS; ++f) {
-      const std::int16_t v = model.factor(t, f);
-      if (v == 0) break;
-      const double value =
-          v == CONSTANT_SLOT ? 1.0 : values.numeric[static_cast<std::size_t>(v - 1)];
-      product = coded_product(product, value);
+void code_continuous_case(const Design& design, const CaseValues& values, std::span<double> x) {
+  const auto value = [&values](int v) {
+    return v < 0 ? 1.0 : values.numeric[static_cast<std::size_t>(v)];
+  };
+  if (design.continuous_variables.size() == x.size()) {
+    // One variable a term: the product is the value itself.
+    for (std::size_t t = 0; t < x.size(); ++t) {
+      const double v = value(design.continuous_variables[t]);
+      x[t] = is_missing(v) ? MISSING : v;
     }
-    x[static_cast<std::size_t>(design.term_first[static_cast<std::size_t>(t)])] = product;
+    return;
+  }
+  std::size_t f = 0;
+  for (std::size_t t = 0; t < x.size(); ++t) {
+    double product = 1.0;
+    for (; f < design.continuous_term_end[t]; ++f) {
+      product = coded_product(product, value(design.continuous_variables[f]));
+    }
+    x[t] = product;
+  }
+}
+
+// The variables of each term of a model without a categorical factor, as the coding reads them;
+// a term without a variable counts as CONSTANT.
+void list_continuous_variables(const ModelTables& model, Design& design) {
+  for (int t = 0; t < model.term_count; ++t) {
+    const int factors = model.factor_count(t);
+    if (factors == 0) design.continuous_variables.push_back(-1);
+    for (int f = 0; f < factors; ++f) {
+      const std::int16_t v = model.factor(t, f);
+      design.continuous_variables.push_back(v == CONSTANT_SLOT ? -1 : v - 1);
+    }
+    design.continuous_term_end.push_back(design.continuous_variables.size());
   }
 }
 
@@ -102,6 +123,7 @@ bool count_design_columns(Session& session, Design& design) {
     raise_model_error(session, ModelError::TooManyColumns);
     return false;
   }
+  if (!design.anova) list_continuous_variables(model, design);
   return true;
 }
 
@@ -115,7 +137,7 @@ bool code_case(Session& session, const Design& design, const CaseValues& values,
   const ModelTables& model = session.model;
   y = values.numeric[static_cast<std::size_t>(model.dependent() - 1)];
   if (!design.anova) {
-    code_continuous_case(model, design, values, x);
+    code_continuous_case(design, values, x);
     return true;
   }
   bool bad = false;

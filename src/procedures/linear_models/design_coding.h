@@ -26,6 +26,11 @@ struct Design {
   bool interaction = false;       // some term has more than one factor
   std::vector<int> term_first;    // the first design column of each right-hand term
   std::vector<int> term_columns;  // how many design columns each term has
+  // Without a categorical factor, each term is one column, the product of its variables: their
+  // places among the case's values (-1 for CONSTANT) term after term, and where each term's
+  // list ends.
+  std::vector<int> continuous_variables;
+  std::vector<std::size_t> continuous_term_end;
 };
 
 // Counts the design columns of the model. Raises model error 34 when there is no dependent

@@ -151,6 +151,43 @@ TEST_F(ModelSession, WeightedRegression) {
              "    RESIDUAL          0.307    13        0.024"}));
 }
 
+// A term that multiplies two continuous variables is one column of their products; a case
+// missing either value is deleted. The slopes are R's (lm(Y ~ X + Z + X:Z)); the constant's
+// standard error is that of the mean, sqrt(MSE / N).
+TEST_F(ModelSession, ProductOfContinuousVariables) {
+  data({"X", "Z", "Y"}, {{1.0, 2.0, 5.1},
+                         {2.0, 1.0, 4.2},
+                         {3.0, 4.0, 14.8},
+                         {4.0, 3.0, 14.1},
+                         {5.0, 6.0, 33.9},
+                         {6.0, 5.0, 33.2},
+                         {7.0, 8.0, 59.5},
+                         {8.0, 7.0, 60.3},
+                         {9.0, M, 70.0}});
+  EXPECT_EQ(
+      report({"MO Y = CONSTANT + X + Z + X*Z", "ES"}),
+      (Lines{"     1 CASES DELETED DUE TO MISSING DATA.",
+             "",
+             " DEP VAR:       Y      N:    8    MULTIPLE R: 1.000    SQUARED MULTIPLE R: 1.000",
+             " ADJUSTED SQUARED MULTIPLE R:  .999     STANDARD ERROR OF ESTIMATE:        0.582",
+             "",
+             "   VARIABLE    COEFFICIENT    STD ERROR     STD COEF TOLERANCE    T    P(2 TAIL)",
+             "",
+             " CONSTANT            2.579        0.206         .     .          12.538    0.000",
+             "        X           -0.221        0.313       -0.024 0.0822569   -0.706    0.519",
+             "        Z            0.154        0.313        0.017 0.0822569    0.492    0.648",
+             "        X*",
+             "        Z            1.034        0.051        1.007 0.0380048   20.114    0.000",
+             "",
+             "",
+             "                              ANALYSIS OF VARIANCE",
+             "",
+             "    SOURCE   SUM-OF-SQUARES    DF  MEAN-SQUARE     F-RATIO       P",
+             "",
+             "  REGRESSION       3554.185     3     1184.728    3499.936       0.000",
+             "    RESIDUAL          1.354     4        0.338"}));
+}
+
 TEST_F(ModelSession, ExactFitHasNoStandardErrorsAndNoAnalysisOfVariance) {
   data({"X", "Y"}, {{1000.0, 2001.0}, {1001.0, 2003.0}, {1003.0, 2007.0}, {1006.0, 2013.0}});
   EXPECT_EQ(
