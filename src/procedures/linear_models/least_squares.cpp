@@ -70,24 +70,60 @@ struct Residuals {
   double magnitude = 0.0;
 };
 
+// Adds the residual of one usable record (weight w > 0, no value missing) to out.
+[[gnu::always_inline]] inline void add_residual(std::span<const double> record,
+                                                std::span<const double> beta, Residuals& out) {
+  const double w = record.back();
+  const auto x = record.subspan(1, beta.size());
+  Double2 r{record[0], 0.0};
+  double m = std::fabs(record[0]);
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    r = add_product(r, -x[j], beta[j]);
+    m += std::fabs(x[j] * beta[j]);
+  }
+  // A weight of 1 leaves r as it is, bit for bit, and is the common case.
+  const Double2 wr = w == 1.0 ? r : add_scaled(Double2{}, r, w);
+  for (std::size_t j = 0; j < x.size(); ++j) out.g[j] = add_scaled(out.g[j], wr, x[j]);
+  out.sse += w * r.hi * r.hi;
+  out.magnitude += w * m * m;
+}
+
+// add_residual compiled twice: for any processor, where each fused multiply-add is a call into
+// the library, and, on x86, for processors with the FMA instructions, where it is one
+// instruction and the pass takes a tenth less time. The two round alike, a fused multiply-add
+// being exactly rounded either way; this file is compiled without contraction, so that no
+// other product and sum is fused in the second.
+using AddResidual = void (*)(std::span<const double>, std::span<const double>, Residuals&);
+
+void add_residual_anywhere(std::span<const double> record, std::span<const double> beta,
+                           Residuals& out) {
+  add_residual(record, beta, out);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("fma"))) void add_residual_with_fma(std::span<const double> record,
+                                                          std::span<const double> beta,
+                                                          Residuals& out) {
+  add_residual(record, beta, out);
+}
+
+AddResidual residual_adder() {
+  return __builtin_cpu_supports("fma") ? add_residual_with_fma : add_residual_anywhere;
+}
+#else
+AddResidual residual_adder() {
+  return add_residual_anywhere;
+}
+#endif
+
 Residuals residual_pass(int p, const RecordSource& records, std::span<const double> beta) {
   Residuals out;
   out.g.assign(static_cast<std::size_t>(p), Double2{});
+  const AddResidual add = residual_adder();
   records([&](std::span<const double> record) {
     const double w = record.back();
     if (w <= 0.0 || record_missing(record)) return;
-    const auto x = record.subspan(1, static_cast<std::size_t>(p));
-    Double2 r{record[0], 0.0};
-    double m = std::fabs(record[0]);
-    for (std::size_t j = 0; j < x.size(); ++j) {
-      r = add_product(r, -x[j], beta[j]);
-      m += std::fabs(x[j] * beta[j]);
-    }
-    // A weight of 1 leaves r as it is, bit for bit, and is the common case.
-    const Double2 wr = w == 1.0 ? r : add_scaled(Double2{}, r, w);
-    for (std::size_t j = 0; j < x.size(); ++j) out.g[j] = add_scaled(out.g[j], wr, x[j]);
-    out.sse += w * r.hi * r.hi;
-    out.magnitude += w * m * m;
+    add(record, beta.first(static_cast<std::size_t>(p)), out);
   });
   return out;
 }
