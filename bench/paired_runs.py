@@ -15,7 +15,9 @@ commands' times in the same round: load that comes and goes moves both sides of 
 together, which the ratio of two separate medians does not allow.
 
 Before every run the files matching CLEAN (blank-separated patterns, "" for none) are
-removed, outside the timing: the jobs that write files then never meet the overwrite question.
+removed and the file systems synced, outside the timing: the jobs that write files then never
+meet the overwrite question, and a run that forces its new file to the disk does not also pay
+for the unwritten files of the run before it (on ext4 a file's sync can carry them).
 
 With --jobs JOBS (lines NAME <tab> NOTE), a table of the jobs follows: for each job NAME, its
 median and peak memory, and the paired ratios of before-NAME (an earlier build), pspp-NAME and
@@ -111,6 +113,7 @@ def main():
             for pattern in clean:
                 for path in glob.glob(pattern):
                     os.remove(path)
+            os.sync()
             w, c = run_once(stdin_path, argv)
             if r >= warmup:
                 wall[name].append(w)
