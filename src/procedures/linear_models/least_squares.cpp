@@ -81,8 +81,7 @@ struct Residuals {
     r = add_product(r, -x[j], beta[j]);
     m += std::fabs(x[j] * beta[j]);
   }
-  // A weight of 1 leaves r as it is, bit for bit, and is the common case.
-  const Double2 wr = w == 1.0 ? r : add_scaled(Double2{}, r, w);
+  const Double2 wr = add_scaled(Double2{}, r, w);
   for (std::size_t j = 0; j < x.size(); ++j) out.g[j] = add_scaled(out.g[j], wr, x[j]);
   out.sse += w * r.hi * r.hi;
   out.magnitude += w * m * m;
