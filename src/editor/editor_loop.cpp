@@ -104,13 +104,13 @@ void pause_in_demonstration(Editor& editor) {
   const std::string_view line(session.sentence.line.data() + 1, kDemonstratedColumns);
   clear_command_line(editor);
   console_write(session, " >" + std::string(line.substr(0, line.find_last_not_of(' ') + 1)));
-  move_cursor(session, 1, 24);
+  move_cursor(session, 1, EDITOR_PAUSE_ROW);
   set_highlight(session, 1);
   console_template(session, " (' Press ENTER <-'' or RETURN'\\)");
   set_highlight(session, 2);
   // One key press, not echoed: an echoed line end would scroll the bottom row away.
   if (!session.terminal.read_key()) session.sentence.input_ended = true;
-  move_cursor(session, 1, 24);
+  move_cursor(session, 1, EDITOR_PAUSE_ROW);
   console_template(session, " (78A1\\)", TemplateItems().chars(std::string(78, ' ')));
   if (editor.window.window_mode) {
     show_current_cell(editor, true);
