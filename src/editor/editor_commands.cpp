@@ -34,9 +34,6 @@ constexpr std::string_view kHelpText =
     "/9X,'HELP   [command]       explains a command, e.g. HELP FIND'"
     "/9X,'QUIT')";
 
-constexpr int kFirstCommandCode = 11;
-constexpr int kToggleCode = 18;
-
 // The rest of the line is not read: the next item comes from a new line.
 void discard_line(Session& session) {
   session.sentence.position = LINE_COLUMNS;
@@ -96,12 +93,13 @@ void help_command_in_editor(Editor& editor) {
   if (!line_exhausted(session)) {
     read_word(session, CELL_WIDTH);
     const std::string& word = session.sentence.word;
-    const int code = word.starts_with("QU") ? 17 : editor_command_code(session, word);
-    if (code == 0) {
+    // HELP is typed on the command line, where QUIT is END.
+    const EditorCommandRow* row = find_editor_command(session, word, false);
+    if (row == nullptr) {
       editor_error(editor, Error::Undecipherable);
       return;
     }
-    if (code >= kFirstCommandCode && code != kToggleCode) topic = EDITOR_HELP_TOPICS + code;
+    topic = row->help_topic;
   }
   discard_line(session);
   clear_screen(session);

@@ -327,6 +327,37 @@ TEST(EditorCommands, HelpForATopicTheFileLacksShowsTheEditorsTable) {
   EXPECT_EQ(" Press RETURN to go back to EDIT", help[21]);
 }
 
+// HELP of a command of the command line shows that command's topic, QUIT being END; a cursor
+// command and Q have none, and show the editor's own screen.
+TEST(EditorCommands, HelpOfEachCommandShowsItsOwnTopic) {
+  const char* const own_screen = "      EDIT creates and edits KORVEL files.";
+  struct Case {
+    const char* word;
+    const char* first_line;  // of the help screen, its second row
+  } cases[] = {
+      {"FIND", "  FI  -  FIND:"},
+      {"IF", "  IF  -  IF ... THEN LET:"},
+      {"LET", "  LE  -  LET:"},
+      {"FORMAT", "  FO  -  FORMAT:"},
+      {"HELP", "  HE  -  HELP"},
+      {"SAVE", "  SA  -  SAVE:"},
+      {"END", "  EN  -  END or"},
+      {"QUIT", "  EN  -  END or"},
+      {"REPEAT", "  RE  -  REPEAT:"},
+      {"USE", "  US  -  USE:"},
+      {"X", own_screen},
+      {"Q", own_screen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    SessionRunner runner;
+    write_plants(runner);
+    runner.run({"", "EDIT PLANTS", "Q", std::string("HELP ") + c.word, "", "QUIT", "QU"});
+    const Lines help = screen_at(runner, 4);
+    EXPECT_TRUE(help[1].starts_with(c.first_line)) << help[1];
+  }
+}
+
 TEST(EditorCommands, UnsavedWorkIsDroppedOnlyAfterTheQuestion) {
   struct Case {
     const char* what;

@@ -20,22 +20,14 @@
 namespace korvel {
 namespace {
 
-// The editor's vocabulary, two characters an entry, code = place (from 1):
-//   1-10 the cursor commands E X S D R C A F W Z, 11 FIND, 12 IF, 13 LET, 14 FORMAT, 15 HELP,
-//   16 SAVE, 17 END, 18 Q (toggle the mode), 19 REPEAT, 20 USE.
-constexpr std::string_view kVocabulary = "E X S D R C A F W Z FIIFLEFOHESAENQ REUS";
-constexpr int kVocabularyCount = 20;
-constexpr int kEndCode = 17;
-constexpr int kToggleCode = 18;
 // The columns of a command shown on the command line after the prompt (columns 3 and 4), the
 // last column of the screen left free.
 constexpr std::size_t kDemonstratedColumns = 74;
 
-enum class Step { Stay, Leave };
-
-// Code 18: the cursor moves between the window and the command line.
-void toggle_mode(Editor& editor) {
+// Q: the cursor moves between the window and the command line.
+EditorStep toggle_mode(Editor& editor) {
   set_window_mode(editor, !editor.window.window_mode);
+  return EditorStep::Stay;
 }
 
 // Clears the screen, restores the terminal and hands the keyboard back to the command loop,
@@ -56,38 +48,8 @@ void exit_editor(Editor& editor, const SentenceState::Line& edit_line) {
 }
 
 // END or QUIT: unsaved cases are dropped only after the question.
-Step leave(Editor& editor) {
-  return may_drop_work(editor, WorkAt::Leaving) ? Step::Leave : Step::Stay;
-}
-
-// The commands of codes 11-20 other than END and the toggle.
-void run_command_line_command(Editor& editor, int code) {
-  switch (code) {
-    case 11:
-      find_command(editor);
-      break;
-    case 12:
-    case 13:
-      transform_command(editor);
-      break;
-    case 14:
-      format_command(editor);
-      break;
-    case 15:
-      help_command_in_editor(editor);
-      break;
-    case 16:
-      save_command_in_editor(editor);
-      break;
-    case 19:
-      repeat_command(editor);
-      break;
-    case 20:
-      use_command_in_editor(editor);
-      break;
-    default:
-      break;
-  }
+EditorStep leave(Editor& editor) {
+  return may_drop_work(editor, WorkAt::Leaving) ? EditorStep::Leave : EditorStep::Stay;
 }
 
 // While the demonstration feeds the editor at a terminal, each command's result stays on show
@@ -104,13 +66,13 @@ void pause_in_demonstration(Editor& editor) {
   const std::string_view line(session.sentence.line.data() + 1, kDemonstratedColumns);
   clear_command_line(editor);
   console_write(session, " >" + std::string(line.substr(0, line.find_last_not_of(' ') + 1)));
-  move_cursor(session, 1, 24);
+  move_cursor(session, 1, EDITOR_PAUSE_ROW);
   set_highlight(session, 1);
   console_template(session, " (' Press ENTER <-'' or RETURN'\\)");
   set_highlight(session, 2);
   // One key press, not echoed: an echoed line end would scroll the bottom row away.
   if (!session.terminal.read_key()) session.sentence.input_ended = true;
-  move_cursor(session, 1, 24);
+  move_cursor(session, 1, EDITOR_PAUSE_ROW);
   console_template(session, " (78A1\\)", TemplateItems().chars(std::string(78, ' ')));
   if (editor.window.window_mode) {
     show_current_cell(editor, true);
@@ -119,35 +81,86 @@ void pause_in_demonstration(Editor& editor) {
   }
 }
 
-// Codes 11-20 other than 18: the commands of the command line.
-Step command_line_command(Editor& editor, int code) {
-  if (code == kEndCode) return leave(editor);
-  run_command_line_command(editor, code);
-  pause_in_demonstration(editor);
-  return Step::Stay;
+// A cursor command: the cell shown plainly, the move, the new cell highlighted.
+template <CursorMove move>
+EditorStep cursor_command(Editor& editor) {
+  show_current_cell(editor, false);
+  move_cursor_cell(editor, move);
+  show_current_cell(editor, true);
+  return EditorStep::Stay;
 }
 
-// A word that is not an entry: a cursor command, the toggle, or a command of the command line.
-Step run_command(Editor& editor, const std::string& word) {
-  const bool window_mode = editor.window.window_mode;
-  if (!window_mode && word.starts_with("QU")) return leave(editor);
-  const int code = editor_command_code(editor.session, word);
-  if (code == 0) {
-    editor_error(editor, Error::Undecipherable);
-  } else if (code == kToggleCode) {
-    toggle_mode(editor);
-  } else if (window_mode && code > 10) {
-    editor_error(editor, Error::CommandsBelowWindow);
-  } else if (!window_mode && code <= 10) {
-    editor_error(editor, Error::OutsideWindow);
-  } else if (code <= 10) {
-    show_current_cell(editor, false);
-    move_cursor_cell(editor, static_cast<CursorMove>(code));
-    show_current_cell(editor, true);
-  } else {
-    return command_line_command(editor, code);
+// A command of the command line other than END; while the demonstration runs, its result stays
+// on show.
+template <void (*command)(Editor&)>
+EditorStep on_line(Editor& editor) {
+  command(editor);
+  pause_in_demonstration(editor);
+  return EditorStep::Stay;
+}
+
+// The help topic of a command of the command line.
+constexpr int topic(int code) {
+  return EDITOR_HELP_TOPICS + code;
+}
+
+constexpr EditorMode kWindow = EditorMode::Window;
+constexpr EditorMode kLine = EditorMode::CommandLine;
+
+// Code, key, where the cursor must be, handler, help topic (0: the editor's own help screen). A
+// one-letter key ends in a blank.
+constexpr std::array<EditorCommandRow, EDITOR_COMMAND_COUNT> kEditorCommands = {{
+    {1, "E ", kWindow, cursor_command<CursorMove::Up>, 0},
+    {2, "X ", kWindow, cursor_command<CursorMove::Down>, 0},
+    {3, "S ", kWindow, cursor_command<CursorMove::Left>, 0},
+    {4, "D ", kWindow, cursor_command<CursorMove::Right>, 0},
+    {5, "R ", kWindow, cursor_command<CursorMove::PageUp>, 0},
+    {6, "C ", kWindow, cursor_command<CursorMove::PageDown>, 0},
+    {7, "A ", kWindow, cursor_command<CursorMove::LeftPage>, 0},
+    {8, "F ", kWindow, cursor_command<CursorMove::RightPage>, 0},
+    {9, "W ", kWindow, cursor_command<CursorMove::Home>, 0},
+    {10, "Z ", kWindow, cursor_command<CursorMove::End>, 0},
+    {11, "FI", kLine, on_line<find_command>, topic(11)},
+    {12, "IF", kLine, on_line<transform_command>, topic(12)},
+    {13, "LE", kLine, on_line<transform_command>, topic(13)},
+    {14, "FO", kLine, on_line<format_command>, topic(14)},
+    {15, "HE", kLine, on_line<help_command_in_editor>, topic(15)},
+    {16, "SA", kLine, on_line<save_command_in_editor>, topic(16)},
+    {17, "EN", kLine, leave, topic(17)},
+    {18, "Q ", EditorMode::Both, toggle_mode, 0},
+    {19, "RE", kLine, on_line<repeat_command>, topic(19)},
+    {20, "US", kLine, on_line<use_command_in_editor>, topic(20)},
+}};
+
+// The code of END, which QUIT is on the command line.
+constexpr int kEndCode = 17;
+static_assert(kEditorCommands[kEndCode - 1].key == "EN");
+
+// The two-character keys of the table, one after another, for match_keyword.
+constexpr std::array<char, 2 * EDITOR_COMMAND_COUNT> kKeys = [] {
+  std::array<char, 2 * EDITOR_COMMAND_COUNT> keys{};
+  for (std::size_t i = 0; i < kEditorCommands.size(); ++i) {
+    keys[2 * i] = kEditorCommands[i].key[0];
+    keys[2 * i + 1] = kEditorCommands[i].key[1];
   }
-  return Step::Stay;
+  return keys;
+}();
+
+// A word that is not an entry: a command of the table, run where the cursor is if its row
+// allows it there.
+EditorStep run_command(Editor& editor, const std::string& word) {
+  const bool window_mode = editor.window.window_mode;
+  const EditorCommandRow* row = find_editor_command(editor.session, word, window_mode);
+  if (row == nullptr) {
+    editor_error(editor, Error::Undecipherable);
+  } else if (window_mode && row->mode == EditorMode::CommandLine) {
+    editor_error(editor, Error::CommandsBelowWindow);
+  } else if (!window_mode && row->mode == EditorMode::Window) {
+    editor_error(editor, Error::OutsideWindow);
+  } else {
+    return row->handler(editor);
+  }
+  return EditorStep::Stay;
 }
 
 bool is_quote(char c) {
@@ -198,7 +211,7 @@ bool read_item(Editor& editor, Entry& entry, bool& is_entry, std::string& word) 
 }
 
 // One turn of the cycle; Leave when the editor is to end.
-Step cycle(Editor& editor) {
+EditorStep cycle(Editor& editor) {
   Session& session = editor.session;
   SentenceState& s = session.sentence;
   if (editor.window.window_mode && editor.previous_error) show_current_cell(editor, true);
@@ -209,7 +222,7 @@ Step cycle(Editor& editor) {
   Entry entry;
   bool is_entry = false;
   std::string word;
-  if (!read_item(editor, entry, is_entry, word)) return Step::Leave;
+  if (!read_item(editor, entry, is_entry, word)) return EditorStep::Leave;
   // What the keyboard echoed on the window row gives way to the row's cells again.
   if (new_line && editor.window.window_mode && session.terminal.kind().screen_is_terminal) {
     redraw_row(editor, cell_row(editor.window));
@@ -217,7 +230,7 @@ Step cycle(Editor& editor) {
   if (editor.previous_error) clear_message_area(editor);
   editor.previous_error = false;
   session.run.error_flag = false;
-  Step step = Step::Stay;
+  EditorStep step = EditorStep::Stay;
   if (is_entry && !editor.window.window_mode) {
     editor_error(editor, Error::OutsideWindow);
   } else if (is_entry && entry.is_string && !take_rest_of_string(s)) {
@@ -235,8 +248,16 @@ Step cycle(Editor& editor) {
 
 }  // namespace
 
-int editor_command_code(Session& session, std::string_view word) {
-  return match_keyword(session, false, word, kVocabulary, 2, kVocabularyCount, 2);
+const std::array<EditorCommandRow, EDITOR_COMMAND_COUNT>& editor_command_table() {
+  return kEditorCommands;
+}
+
+const EditorCommandRow* find_editor_command(Session& session, std::string_view word,
+                                            bool window_mode) {
+  if (!window_mode && word.starts_with("QU")) return &kEditorCommands[kEndCode - 1];
+  const std::string_view keys(kKeys.data(), kKeys.size());
+  const int code = match_keyword(session, false, word, keys, 2, EDITOR_COMMAND_COUNT, 2);
+  return code == 0 ? nullptr : &kEditorCommands[static_cast<std::size_t>(code - 1)];
 }
 
 void run_editor(Session& session) {
@@ -263,7 +284,7 @@ void run_editor(Session& session) {
   take_window_resize();
   session.terminal.set_screen_redraw([&editor] { return draw_screen_in_window(editor); });
   session.terminal.redraw_screen();
-  while (cycle(editor) == Step::Stay) {
+  while (cycle(editor) == EditorStep::Stay) {
   }
   exit_editor(editor, edit_line);
 }

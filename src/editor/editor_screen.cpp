@@ -15,15 +15,18 @@ namespace {
 
 constexpr int kFirstCellColumn = 11;
 constexpr int kCellStep = 13;
-constexpr int kFirstCaseRow = 4;
-constexpr int kCommandRow = 20;
-constexpr int kMessageRow = 21;
+constexpr int kLeftBarColumn = 9;    // the bar between the case numbers and the cells
+constexpr int kRightBarColumn = 78;  // the bar right of the cells, where the lower bar ends
+constexpr int kCommandColumn = 3;    // where a command is typed, after the prompt " >"
 constexpr int kScreenRows = 24;
+// Where the definition file's sequence holds the emphasis-on and emphasis-off codes.
+constexpr int kEmphasisOnAt = 24;
+constexpr int kEmphasisOffAt = 36;
 
 // The terminal's emphasis-on (on set) or emphasis-off sequence.
 std::string emphasis_sequence(const Session& session, bool on) {
   const TerminalDefinition& def = session.terminal_definition;
-  const int from = on ? 24 : 36;
+  const int from = on ? kEmphasisOnAt : kEmphasisOffAt;
   const int length = on ? def.emphasis_on_length : def.emphasis_off_length;
   std::string text;
   for (int i = 0; i < length && from + i < static_cast<int>(def.sequence.size()); ++i) {
@@ -54,25 +57,25 @@ bool screen_is_terminal(const Session& session) {
 // The bars are highlighted blanks: a screen that is not a terminal shows only the title.
 void draw_bars(Session& session) {
   if (!screen_is_terminal(session)) {
-    move_cursor(session, 1, 2);
+    move_cursor(session, 1, EDITOR_TITLE_ROW);
     console_template(session, " ('KORVEL Editor')");
     return;
   }
   send_emphasis(session, true);
-  move_cursor(session, 1, 2);
+  move_cursor(session, 1, EDITOR_TITLE_ROW);
   console_template(session, " ('KORVEL Editor',999A1)",
                    TemplateItems().chars(std::string(65, ' ')));
-  draw_bar(session, 9, 3, 18, 1);
-  draw_bar(session, 78, 3, 18, 1);
-  draw_bar(session, 1, 19, 19, 78);
+  draw_bar(session, kLeftBarColumn, EDITOR_NAMES_ROW, EDITOR_LAST_CASE_ROW, 1);
+  draw_bar(session, kRightBarColumn, EDITOR_NAMES_ROW, EDITOR_LAST_CASE_ROW, 1);
+  draw_bar(session, 1, EDITOR_LOWER_BAR_ROW, EDITOR_LOWER_BAR_ROW, kRightBarColumn);
   send_emphasis(session, false);
 }
 
 void draw_names(Editor& editor) {
   Session& session = editor.session;
-  move_cursor(session, 1, 3);
+  move_cursor(session, 1, EDITOR_NAMES_ROW);
   console_template(session, " (3X,5HCase )");
-  move_cursor(session, kFirstCellColumn, 3);
+  move_cursor(session, kFirstCellColumn, EDITOR_NAMES_ROW);
   TemplateItems items;
   for (int v = editor.window.left; v < editor.window.left + WINDOW_COLUMNS; ++v) {
     items.chars(editor.sheet.names[static_cast<std::size_t>(v - 1)]);
@@ -82,7 +85,8 @@ void draw_names(Editor& editor) {
 
 void draw_case_numbers(Editor& editor) {
   Session& session = editor.session;
-  move_cursor(session, 1, 3);
+  // The numbers go on the lines after the row of names, one a line.
+  move_cursor(session, 1, EDITOR_NAMES_ROW);
   console_template(session, " (1X)");
   for (int i = 0; i < WINDOW_ROWS; ++i) {
     console_template(session, " (3X,I5)", TemplateItems().integer(editor.window.top + i));
@@ -91,7 +95,7 @@ void draw_case_numbers(Editor& editor) {
 
 // The five cells of window row `row` (4-18), blank for a case beyond N.
 std::string row_cells(Editor& editor, int row) {
-  const int k = editor.window.top + row - kFirstCaseRow;
+  const int k = editor.window.top + row - EDITOR_FIRST_CASE_ROW;
   std::string cells;
   const bool exists = k <= editor.sheet.case_count && editor.sheet.read_case(k);
   for (int v = editor.window.left; v < editor.window.left + WINDOW_COLUMNS; ++v) {
@@ -103,7 +107,7 @@ std::string row_cells(Editor& editor, int row) {
 }
 
 void draw_cells(Editor& editor) {
-  for (int row = kFirstCaseRow; row < kFirstCaseRow + WINDOW_ROWS; ++row) redraw_row(editor, row);
+  for (int row = EDITOR_FIRST_CASE_ROW; row <= EDITOR_LAST_CASE_ROW; ++row) redraw_row(editor, row);
 }
 
 // The 12 characters of the current cell.
@@ -125,7 +129,8 @@ int cell_column(const EditorWindow& window) {
 }
 
 int cell_row(const EditorWindow& window) {
-  return window.current_case == 0 ? 3 : kFirstCaseRow + window.current_case - window.top;
+  return window.current_case == 0 ? EDITOR_NAMES_ROW
+                                  : EDITOR_FIRST_CASE_ROW + window.current_case - window.top;
 }
 
 void draw_whole_screen(Editor& editor) {
@@ -162,11 +167,12 @@ void redraw_window(Editor& editor, WindowPart part) {
 }
 
 void redraw_row(Editor& editor, int row) {
-  if (row == 3) {
+  if (row == EDITOR_NAMES_ROW) {
     draw_names(editor);
     return;
   }
-  move_cursor(editor.session, 10, row);
+  // Each cell is written after a blank, from the column before the first cell.
+  move_cursor(editor.session, kFirstCellColumn - 1, row);
   console_template(editor.session, " (20(1X,12A1))", TemplateItems().chars(row_cells(editor, row)));
 }
 
@@ -193,10 +199,10 @@ void show_current_cell(Editor& editor, bool highlighted) {
 }
 
 void clear_command_line(Editor& editor) {
-  move_cursor(editor.session, 3, kCommandRow);
+  move_cursor(editor.session, kCommandColumn, EDITOR_COMMAND_ROW);
   if (!screen_is_terminal(editor.session)) return;  // there is no row to blank
   console_template(editor.session, " (1X,72A1)", TemplateItems().chars(std::string(72, ' ')));
-  move_cursor(editor.session, 3, kCommandRow);
+  move_cursor(editor.session, kCommandColumn, EDITOR_COMMAND_ROW);
 }
 
 void clear_message_area(Editor& editor) {
@@ -208,7 +214,7 @@ void clear_message_area(Editor& editor) {
 }
 
 void move_to_message_area(Editor& editor) {
-  move_cursor(editor.session, 1, kMessageRow);
+  move_cursor(editor.session, 1, EDITOR_MESSAGE_ROW);
 }
 
 void editor_error(Editor& editor, Error number, int argument) {
@@ -236,7 +242,7 @@ void set_window_mode(Editor& editor, bool on) {
     show_current_cell(editor, true);
   } else {
     show_current_cell(editor, false);
-    move_cursor(editor.session, 3, kCommandRow);
+    move_cursor(editor.session, kCommandColumn, EDITOR_COMMAND_ROW);
   }
 }
 
