@@ -31,6 +31,7 @@
 #include "session/definition_file.h"
 #include "session/interrupts.h"
 #include "session/messages.h"
+#include "session/prompts_and_pauses.h"
 #include "session/screen_control.h"
 #include "session/session.h"
 

@@ -8,6 +8,7 @@
 #include "editor/editor_loop.h"
 #include "language/sentence_reader.h"
 #include "session/help_file.h"
+#include "session/prompts_and_pauses.h"
 #include "session/screen_control.h"
 #include "session/session.h"
 

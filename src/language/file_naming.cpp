@@ -7,6 +7,7 @@
 
 #include "language/sentence_reader.h"
 #include "session/companion_files.h"
+#include "session/line_supply.h"
 #include "session/messages.h"
 #include "session/screen_control.h"
 #include "session/session.h"
