@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "format/format_template.h"
 #include "session/interrupts.h"
 #include "session/messages.h"
 #include "session/prompts_and_pauses.h"
@@ -102,23 +101,7 @@ InputResult read_one_line(Session& session, bool& fits) {
   // Ctrl-C abandons a running command file as an error does; input returns to the keyboard.
   if (run.command_source == Channel::CommandFile) take_interrupt(session);
   if (run.command_source == Channel::Keyboard) {
-    // What the prompt's row shows from its first column, where that is known: a terminal that
-    // edits the line redraws it. The editor's rows keep the terminal's own line mode.
-    std::optional<std::string> row;
-    const bool terminal_screen = session.terminal.kind().screen_is_terminal;
-    if (run.menu_mode && !s.editor_active) {
-      clear_message_rows(session, 2);
-      move_cursor(session, 4, 12);
-      if (terminal_screen) row = std::string(3, ' ');
-    } else if (s.editor_active && !s.window_mode) {
-      // Each line is typed on the editor's command line, also after an empty one.
-      move_cursor(session, 3, 20);
-    } else if (!s.editor_active && terminal_screen && session.console_at_line_start) {
-      row = std::string();
-    }
-    if (!s.window_mode) show_prompt(session);
-    if (row) *row += format_record(PROMPT_TEMPLATE);
-    const auto typed = keyboard_line(session, row);
+    const auto typed = keyboard_line(session, show_command_prompt(session));
     take_keyboard_interrupt();  // Ctrl-C at the prompt has discarded the line typed
     if (!typed) {
       s.input_ended = true;

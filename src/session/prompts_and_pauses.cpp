@@ -1,13 +1,39 @@
 // Prompts and pauses: the command prompt and the "Press ENTER" pause.
 #include "session/prompts_and_pauses.h"
 
+#include "format/format_template.h"
 #include "session/screen_control.h"
 #include "session/session.h"
 
 namespace korvel {
+namespace {
+
+// The command prompt: a blank and ">", the cursor staying after them.
+constexpr std::string_view kPrompt = " (2H >\\)";
+
+}  // namespace
 
 void show_prompt(Session& session) {
-  console_template(session, PROMPT_TEMPLATE);
+  console_template(session, kPrompt);
+}
+
+std::optional<std::string> show_command_prompt(Session& session) {
+  const SentenceState& s = session.sentence;
+  const bool terminal_screen = session.terminal.kind().screen_is_terminal;
+  std::optional<std::string> row;
+  if (session.run.menu_mode && !s.editor_active) {
+    clear_message_rows(session, 2);
+    move_cursor(session, 4, 12);
+    if (terminal_screen) row = std::string(3, ' ');
+  } else if (s.editor_active && !s.window_mode) {
+    // Each line is typed on the editor's command line, also after an empty one.
+    move_cursor(session, 3, 20);
+  } else if (!s.editor_active && terminal_screen && session.console_at_line_start) {
+    row = std::string();
+  }
+  if (!s.window_mode) show_prompt(session);
+  if (row) *row += format_record(kPrompt);
+  return row;
 }
 
 void wait_for_enter(Session& session) {

@@ -1,19 +1,25 @@
 // Prompts and pauses: the command prompt, and the "Press ENTER" pause with what follows it.
 //
-// Exports: PROMPT_TEMPLATE, show_prompt, press_enter, wait_for_enter.
+// Exports: show_prompt, show_command_prompt, press_enter, wait_for_enter.
 #pragma once
 
-#include <string_view>
+#include <optional>
+#include <string>
 
 namespace korvel {
 
 struct Session;
 
-// The command prompt: a blank and ">", the cursor staying after them.
-inline constexpr std::string_view PROMPT_TEMPLATE = " (2H >\\)";
-
 // Writes the prompt (" >") at the cursor, where a command line is typed after it.
 void show_prompt(Session& session);
+
+// Makes ready for a command line typed at the keyboard: at the menu screen the command row is
+// blanked and the cursor put at its prompt column, in the editor the cursor goes to its command
+// line; then the prompt (none while the cursor stands on an editor cell). Returns what the
+// prompt's row shows from its first column, the prompt included, where that is known: a
+// terminal that edits the line redraws it. nullopt in the editor, whose rows keep the
+// terminal's own line mode.
+std::optional<std::string> show_command_prompt(Session& session);
 
 // The "Press ENTER" pause, then the menu screen or a clear screen. The pause is shown and waits
 // only when the keyboard is a terminal, and not after the rest of a report was skipped at one of
