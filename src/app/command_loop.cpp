@@ -151,6 +151,9 @@ void loop_step(Session& session) {
   if (run.menu_mode && (run.error_flag || !run.screen_cleared)) clear_output_rows(session);
   const std::string word = session.sentence.word;
   if (!word.empty() && word[0] == '~') return;
+  // The error flag belongs to one command: what the last one left has been looked at above, and
+  // this command starts without it.
+  run.error_flag = false;
   const int code = find_command(session, word, true);
   if (code == 0) {
     if (run.submit_mode) end_of_command(session);
@@ -179,7 +182,7 @@ const std::array<CommandRow, COMMAND_COUNT>& command_table() {
 
 int find_command(Session& session, std::string_view word, bool report) {
   const std::string_view keys(kKeys.data(), kKeys.size());
-  int code = match_keyword(session, report, word, keys, 2, COMMAND_COUNT, 2);
+  int code = match_keyword(session, report, word, {keys, 2, COMMAND_COUNT, 2}).value_or(0);
   // A row that asks for a third letter gives way to the next row of its key.
   while (code != 0) {
     const CommandRow& row = kCommands[static_cast<std::size_t>(code - 1)];

@@ -67,8 +67,10 @@ bool read_signed_count(Editor& editor, int& value) {
     sign = -1;
   }
   move_to_message_area(editor);
-  value = sign * read_integer(session, true, session.sentence.word);
-  return !session.run.error_flag;
+  const auto count = read_integer(session, true, session.sentence.word);
+  if (!count) return false;
+  value = sign * *count;
+  return true;
 }
 
 // True when the digits of the word stand for a number above limit.

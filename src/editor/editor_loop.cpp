@@ -236,7 +236,7 @@ Step cycle(Editor& editor) {
 }  // namespace
 
 int editor_command_code(Session& session, std::string_view word) {
-  return match_keyword(session, false, word, kVocabulary, 2, kVocabularyCount, 2);
+  return match_keyword(session, false, word, {kVocabulary, 2, kVocabularyCount, 2}).value_or(0);
 }
 
 void run_editor(Session& session) {

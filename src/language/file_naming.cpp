@@ -133,7 +133,7 @@ Assembly assemble_name(Session& s, Channel& result, FileKind kind, NameWords& n)
           raise_error(s, Error::IncorrectFileAssignment);
           return Assembly::Failed;
         }
-        if (match_keyword(s, true, n.name, kLetters, 1, 26, 1) == 0) {
+        if (!match_keyword(s, true, n.name, {kLetters, 1, 26, 1})) {
           raise_error(s, Error::IncorrectFileAssignment);
           return Assembly::Failed;
         }

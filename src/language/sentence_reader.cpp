@@ -96,17 +96,18 @@ bool line_exhausted(const Session& session) {
   return session.sentence.line_exhausted;
 }
 
-int match_keyword(Session& session, bool report, std::string_view word, std::string_view table,
-                  int L, int count, int w) {
-  session.run.error_flag = false;
+std::optional<int> match_keyword(Session& session, bool report, std::string_view word,
+                                 const KeywordTable& table) {
+  const int L = table.length;
+  const int w = table.width;
   const auto word_char = [&](int q) {
     return q >= 1 && q <= static_cast<int>(word.size()) ? word[static_cast<std::size_t>(q - 1)]
                                                         : ' ';
   };
   const int word_end = static_cast<int>(word.size()) + 1;
-  for (int k = 1; k <= count; ++k) {
+  for (int k = 1; k <= table.count; ++k) {
     const std::string_view entry =
-        table.substr(static_cast<std::size_t>((k - 1) * w), static_cast<std::size_t>(w));
+        table.entries.substr(static_cast<std::size_t>((k - 1) * w), static_cast<std::size_t>(w));
     int q = 0;
     bool first = true;
     bool skip_blanks = true;
@@ -127,18 +128,15 @@ int match_keyword(Session& session, bool report, std::string_view word, std::str
     if (q == L || word_char(q + 1) == ' ') return k;
   }
   if (report) raise_error(session, Error::Undecipherable);
-  session.run.error_flag = true;
-  return 0;
+  return std::nullopt;
 }
 
-std::int16_t read_integer(Session& session, bool report, std::string_view word) {
-  session.run.error_flag = false;
+std::optional<std::int16_t> read_integer(Session& session, bool report, std::string_view word) {
   double x = 0.0;
   for (const char c : word) {
     if (!is_digit(c)) {
       if (report) raise_error(session, Error::Undecipherable);
-      session.run.error_flag = true;
-      return 32000;
+      return std::nullopt;
     }
     x = 10.0 * x + (c - '0');
     if (x > 32000.0) return 32000;

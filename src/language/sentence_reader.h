@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace korvel {
@@ -21,14 +22,22 @@ void read_word(Session& session, int n);
 // True when nothing but blanks follows the word just read on the line.
 bool line_exhausted(const Session& session);
 
-// Compares the word with the `count` entries of width w of table over their first L characters;
-// returns the number (from 1) of the first entry that matches, or 0. error_flag is cleared at
-// the start and set when nothing matches; with report set, error 1 is then raised.
-int match_keyword(Session& session, bool report, std::string_view word, std::string_view table,
-                  int L, int count, int w);
+// A table of keywords: `count` entries of `width` characters each, one after another, compared
+// over their first `length` characters.
+struct KeywordTable {
+  std::string_view entries;
+  int length;
+  int count;
+  int width;
+};
+
+// Compares the word with the entries of the table; returns the number (from 1) of the first
+// entry that matches, or nullopt, when error 1 is raised with report set.
+std::optional<int> match_keyword(Session& session, bool report, std::string_view word,
+                                 const KeywordTable& table);
 
 // Converts the word, decimal digits only, to an integer; 32000 for anything above 32000. A non
-// digit sets error_flag (and raises error 1 with report set) and gives 32000.
-std::int16_t read_integer(Session& session, bool report, std::string_view word);
+// digit gives nullopt, and raises error 1 with report set.
+std::optional<std::int16_t> read_integer(Session& session, bool report, std::string_view word);
 
 }  // namespace korvel

@@ -71,8 +71,9 @@ Sentence read_sentence(Session& session, BoxRequest& request) {
     const std::string word = session.sentence.word;
     if (word.starts_with("GR")) {
       read_word_after_equals(session);
-      request.max_groups = read_integer(session, true, session.sentence.word);
-      if (session.run.error_flag) return Sentence::Restart;
+      const auto groups = read_integer(session, true, session.sentence.word);
+      if (!groups) return Sentence::Restart;
+      request.max_groups = *groups;
     } else if (word.starts_with("MI")) {
       (void)read_graph_limit(session, request.low);
     } else if (word.starts_with("MA")) {
@@ -292,6 +293,8 @@ void box_plot(Session& session) {
   for (;;) {
     if (!begin_graph_input(session, input)) return;
     request = BoxRequest{};
+    // A sentence typed again after a bad number starts without that error.
+    session.run.error_flag = false;
     const Sentence sentence = read_sentence(session, request);
     if (sentence == Sentence::End) return;
     if (sentence == Sentence::Ok) break;

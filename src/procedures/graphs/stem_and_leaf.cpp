@@ -60,8 +60,10 @@ Sentence read_sentence(Session& session, VariableList& variables, int& lines) {
     return Sentence::End;
   }
   read_word_after_equals(session);
-  lines = read_integer(session, true, session.sentence.word);
-  return session.run.error_flag ? Sentence::Restart : Sentence::Ok;
+  const auto count = read_integer(session, true, session.sentence.word);
+  if (!count) return Sentence::Restart;
+  lines = *count;
+  return Sentence::Ok;
 }
 
 // Writes value right-aligned into field (its last character at the field's end): 0 as "0",
@@ -281,6 +283,8 @@ void stem_and_leaf(Session& session) {
   for (;;) {
     if (!begin_graph_input(session, input)) return;
     lines = 0;
+    // A sentence typed again after a bad number starts without that error.
+    session.run.error_flag = false;
     const Sentence sentence = read_sentence(session, variables, lines);
     if (sentence == Sentence::End) return;
     if (sentence == Sentence::Ok) break;
