@@ -330,6 +330,14 @@ void read_terminal_lines(Session& session, TextReader& file) {
 
 }  // namespace
 
+std::string TerminalDefinition::sequence_text(int from, int length) const {
+  std::string text;
+  for (int i = 0; i < length && from + i < static_cast<int>(sequence.size()); ++i) {
+    text += static_cast<char>(sequence[static_cast<std::size_t>(from + i)]);
+  }
+  return text;
+}
+
 bool send_definition_section(Session& session, bool flag) {
   close_data_channel(session.input_data);
   TextReader file;

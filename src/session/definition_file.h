@@ -65,6 +65,9 @@ struct TerminalDefinition {
   int emphasis_off_length = 0;
   // The cursor sequence in 1-11, clear screen from 12, emphasis on from 24, emphasis off from 36.
   std::array<unsigned char, 49> sequence{};
+
+  // The sequence characters from position `from`, `length` of them.
+  std::string sequence_text(int from, int length) const;
 };
 
 // Reads the table and the drawing sets, then the terminal definition and the menu file. False

@@ -9,8 +9,8 @@
 // A screen that is not a terminal receives no control sequences: clearing and moving the
 // cursor begin a new line instead, and rows are not blanked.
 //
-// Exports: move_cursor, clear_screen, set_highlight, clear_message_rows, clear_output_rows,
-// show_banner_menu, show_banner, clear_for_report, show_pause_line, pause_report_page.
+// Exports: move_cursor, clear_screen, clear_message_rows, clear_output_rows, show_banner_menu,
+// show_banner, clear_for_report, show_pause_line.
 #pragma once
 
 namespace korvel {
@@ -21,8 +21,6 @@ struct Session;
 void move_cursor(Session& session, int column, int row);
 // Clears the screen and sets screen_cleared.
 void clear_screen(Session& session);
-// Mode 1 sends the emphasis-on sequence, mode 2 the emphasis-off sequence.
-void set_highlight(Session& session, int mode);
 // Mode 2 blanks the command row; any other mode blanks the message area and leaves the cursor
 // at column 1 of the command row.
 void clear_message_rows(Session& session, int mode);
@@ -41,12 +39,5 @@ void clear_for_report(Session& session);
 // Writes the "Press ENTER" line below what the screen shows (on its last row when the report
 // has filled the screen) and ends the paging of the report.
 void show_pause_line(Session& session);
-
-// The pause at a full screen of a paged report: the "Press ENTER" line on the screen's last row,
-// then one key. Esc or Q (or a command typed where the keyboard gives whole lines, which is kept
-// as the next command line) skips the rest of the report: false, and paging.skipped is set. Any
-// other key blanks the pause line and the report goes on from there: true. When the keyboard
-// has ended the report goes on without pauses.
-bool pause_report_page(Session& session);
 
 }  // namespace korvel
