@@ -138,7 +138,7 @@ void dispatch(Session& session, const CommandRow& row) {
 // One turn of the loop: the command word, its code and the command.
 void loop_step(Session& session) {
   RunState& run = session.run;
-  read_word(session, 12);
+  read_word(session, NAME_LENGTH);
   if (session.sentence.input_ended) {
     // The keyboard has ended for good: the run ends as the quit command ends it.
     quit_command(session);
@@ -274,7 +274,7 @@ int run_program(Session& session, const std::optional<Job>& job) {
   // A run ended by SIGTERM or SIGHUP did not finish: no end-of-job listing, and the emphasis
   // the terminal may have been left in is switched off.
   if (end_requested()) {
-    set_highlight(session, 2);
+    set_highlight(session, Highlight::Off);
     console_write(session, "\n");
   } else {
     if (!(job && job->quiet)) finish_run(session);

@@ -24,7 +24,7 @@ namespace {
 // Reads the next word, passing over words that are "=".
 void read_word_after_equals(Session& session) {
   do {
-    read_word(session, 12);
+    read_word(session, NAME_LENGTH);
   } while (session.sentence.word == "=" && !session.sentence.input_ended);
 }
 
@@ -95,7 +95,7 @@ void help_command(Session& session) {
   session.run.command_code = 0;
   int topic = 0;
   if (!line_exhausted(session)) {
-    read_word(session, 12);
+    read_word(session, NAME_LENGTH);
     topic = find_command(session, session.sentence.word, false);
     // An unknown topic leaves the command in error, as a mistyped command does; the index of the
     // topics is shown.

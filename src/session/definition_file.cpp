@@ -338,11 +338,11 @@ std::string TerminalDefinition::sequence_text(int from, int length) const {
   return text;
 }
 
-bool send_definition_section(Session& session, bool flag) {
+bool send_definition_section(Session& session, DefinitionSection section) {
   close_data_channel(session.input_data);
   TextReader file;
   if (!open_definition(session, file)) return false;
-  const int wanted = flag ? 4 : 5;
+  const int wanted = static_cast<int>(section);
   int dollars = 0;
   std::optional<std::string> line;
   while (dollars < wanted && (line = file.read_line())) {

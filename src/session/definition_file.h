@@ -79,8 +79,14 @@ struct TerminalDefinition {
 // Reads lines 8-15 into the session's TerminalDefinition. False when the file is missing.
 [[nodiscard]] bool read_terminal_definition(Session& session);
 
-// Sends section 4 (flag set) or section 5 (flag clear) to the terminal, each line as a blank,
+// The sections of free text sent to the terminal around a full-screen display.
+enum class DefinitionSection {
+  FullScreenStarts = 4,  // sent when the tutorial or the editor starts
+  FullScreenEnds = 5,    // sent when the tutorial or the editor ends
+};
+
+// Sends a section to the terminal, each line as a blank,
 // the escape character and the line's first 20 characters. False when the file is missing.
-[[nodiscard]] bool send_definition_section(Session& session, bool flag);
+[[nodiscard]] bool send_definition_section(Session& session, DefinitionSection section);
 
 }  // namespace korvel

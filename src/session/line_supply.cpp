@@ -13,9 +13,6 @@
 namespace korvel {
 namespace {
 
-// The first row of the editor's message area, where its errors are shown.
-constexpr int kEditorMessageRow = 21;
-
 bool is_control(char c) {
   return c >= 0 && (c < ' ' || c == '\x7f');
 }
@@ -45,7 +42,7 @@ bool load_line(Session& session, std::string_view text) {
 void refuse_long_line(Session& session) {
   SentenceState& s = session.sentence;
   const int columns = s.editor_active ? ROW_COLUMNS : LINE_COLUMNS;
-  if (s.editor_active) move_cursor(session, 1, kEditorMessageRow);
+  if (s.editor_active) move_cursor(session, 1, EDITOR_MESSAGE_ROW);
   s.position = ROW_COLUMNS - 1;
   raise_error(session, Error::Undecipherable, columns);
 }

@@ -22,12 +22,12 @@ std::optional<std::string> show_command_prompt(Session& session) {
   const bool terminal_screen = session.terminal.kind().screen_is_terminal;
   std::optional<std::string> row;
   if (session.run.menu_mode && !s.editor_active) {
-    clear_message_rows(session, 2);
-    move_cursor(session, 4, 12);
+    clear_message_rows(session, MessageRows::CommandRow);
+    move_cursor(session, PROMPT_COLUMN, COMMAND_ROW);
     if (terminal_screen) row = std::string(3, ' ');
   } else if (s.editor_active && !s.window_mode) {
     // Each line is typed on the editor's command line, also after an empty one.
-    move_cursor(session, 3, 20);
+    move_cursor(session, 3, EDITOR_COMMAND_ROW);
   } else if (!s.editor_active && terminal_screen && session.console_at_line_start) {
     row = std::string();
   }

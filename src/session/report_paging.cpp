@@ -97,9 +97,9 @@ bool pause_report_page(Session& session) {
   // A row filled to its last column leaves the cursor there until the next character: the pause
   // goes on the row below.
   if (paging.column > 0) session.terminal.write("\r\n");
-  set_highlight(session, 1);
+  set_highlight(session, Highlight::On);
   console_template(session, PAUSE_LINE);
-  set_highlight(session, 2);
+  set_highlight(session, Highlight::Off);
   std::optional<std::string> reply = session.terminal.read_reply(Reply::Page);
   session.terminal.write("\r" + std::string(kPauseWidth, ' ') + "\r");
   session.console_at_line_start = true;

@@ -78,22 +78,22 @@ void clear_screen(Session& session) {
                   TemplateItems().chars(def.sequence_text(12, def.clear_length)));
 }
 
-void clear_message_rows(Session& session, int mode) {
+void clear_message_rows(Session& session, MessageRows rows) {
   if (!screen_is_terminal(session)) {
     begin_line(session);  // there are no rows to blank
     return;
   }
   const std::string blanks(78, ' ');
-  if (mode == 2) {
-    move_cursor(session, 1, 12);
+  if (rows == MessageRows::CommandRow) {
+    move_cursor(session, 1, COMMAND_ROW);
     console_template(session, " (999A1)", TemplateItems().chars(blanks));
     return;
   }
-  for (int row = 14; row <= 17; ++row) {
+  for (int row = MESSAGE_FIRST_ROW; row <= MESSAGE_LAST_ROW; ++row) {
     move_cursor(session, 1, row);
     console_template(session, " (999A1)", TemplateItems().chars(blanks));
   }
-  move_cursor(session, 1, 12);
+  move_cursor(session, 1, COMMAND_ROW);
 }
 
 void clear_output_rows(Session& session) {
@@ -102,21 +102,21 @@ void clear_output_rows(Session& session) {
     return;
   }
   const std::string blanks(78, ' ');
-  for (int row = 13; row <= 17; ++row) {
+  for (int row = OUTPUT_FIRST_ROW; row <= MESSAGE_LAST_ROW; ++row) {
     move_cursor(session, 1, row);
     console_template(session, " (999A1)", TemplateItems().chars(blanks));
   }
-  move_cursor(session, 1, 13);
+  move_cursor(session, 1, OUTPUT_FIRST_ROW);
 }
 
 void show_banner_menu(Session& session) {
   clear_screen(session);
   move_cursor(session, 1, 1);
-  set_highlight(session, 1);
+  set_highlight(session, Highlight::On);
   console_template(session, " (' KORVEL   A Personal Version of PRAXON',42A1,\\)",
                    TemplateItems().chars(std::string(42, ' ')));
-  set_highlight(session, 2);
-  int row = 3;
+  set_highlight(session, Highlight::Off);
+  int row = MENU_FIRST_ROW;
   int shown = 0;
   move_cursor(session, 3, row);
   for (const std::string& entry : session.menu) {
@@ -127,7 +127,7 @@ void show_banner_menu(Session& session) {
       move_cursor(session, 3, ++row);
     }
   }
-  move_cursor(session, 9, 23);
+  move_cursor(session, 9, HINT_ROW);
   console_template(session,
                    " ('If you are a new user, type DEMO and then press th',             "
                    "'e [Enter] key.            ',4A1,\\)",
@@ -147,10 +147,10 @@ void show_banner(Session& session) {
   report_template(session, " (9X,A/19X,A//' A Personal Version of PRAXON')",
                   TemplateItems().text(bar).text(short_bar));
   if (!session.terminal.kind().keyboard_is_terminal) return;  // nobody to press Enter
-  move_cursor(session, 1, 24);
-  set_highlight(session, 1);
+  move_cursor(session, 1, LAST_ROW);
+  set_highlight(session, Highlight::On);
   console_template(session, " ('Press ENTER <-'' or RETURN'\\)");
-  set_highlight(session, 2);
+  set_highlight(session, Highlight::Off);
 }
 
 void clear_for_report(Session& session) {
@@ -173,9 +173,9 @@ void show_pause_line(Session& session) {
   const bool at_last_row = paging.on && paging.rows >= session.terminal.screen_size().rows - 1;
   paging.on = false;
   if (!screen_is_terminal(session)) begin_line(session);
-  set_highlight(session, 1);
+  set_highlight(session, Highlight::On);
   console_template(session, at_last_row ? PAUSE_LINE : kPauseBelow);
-  set_highlight(session, 2);
+  set_highlight(session, Highlight::Off);
 }
 
 }  // namespace korvel

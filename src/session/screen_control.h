@@ -17,15 +17,33 @@ namespace korvel {
 
 struct Session;
 
+// The rows the program draws on by position, on a screen of 24 rows.
+inline constexpr int MENU_FIRST_ROW = 3;      // the first row of menu entries
+inline constexpr int COMMAND_ROW = 12;        // the menu screen's command row
+inline constexpr int PROMPT_COLUMN = 4;       // where the prompt stands on the command row
+inline constexpr int OUTPUT_FIRST_ROW = 13;   // where a command typed at the menu writes
+inline constexpr int MESSAGE_FIRST_ROW = 14;  // the message area of the menu screen
+inline constexpr int MESSAGE_LAST_ROW = 17;
+inline constexpr int EDITOR_COMMAND_ROW = 20;  // the editor's command line
+inline constexpr int EDITOR_MESSAGE_ROW = 21;  // the first row of the editor's message area
+inline constexpr int HINT_ROW = 23;            // the hint for new users on the menu screen
+inline constexpr int LAST_ROW = 24;            // where the banner's pause goes
+
+// What clear_message_rows blanks.
+enum class MessageRows {
+  CommandRow,   // the command row
+  MessageArea,  // the message area, the cursor left at column 1 of the command row
+};
+
 // Moves the cursor to column 1-80, row 1-24 (a blank is written first, where the cursor stood).
 void move_cursor(Session& session, int column, int row);
 // Clears the screen and sets screen_cleared.
 void clear_screen(Session& session);
-// Mode 2 blanks the command row; any other mode blanks the message area and leaves the cursor
-// at column 1 of the command row.
-void clear_message_rows(Session& session, int mode);
-// Blanks rows 13-17 below the command row, where a command typed at the menu screen writes its
-// lines and messages, and leaves the cursor at column 1 of row 13.
+// Blanks the command row, or the message area (see MessageRows).
+void clear_message_rows(Session& session, MessageRows rows);
+// Blanks the rows below the command row (OUTPUT_FIRST_ROW to MESSAGE_LAST_ROW), where a command
+// typed at the menu screen writes its lines and messages, and leaves the cursor at column 1 of
+// row 13.
 void clear_output_rows(Session& session);
 // Draws the menu screen and clears screen_cleared.
 void show_banner_menu(Session& session);

@@ -45,10 +45,11 @@ void console_control(Session& session, std::string_view tmpl, const TemplateItem
   session.terminal.write(session.characters.to_external(record));
 }
 
-void set_highlight(Session& session, int mode) {
+void set_highlight(Session& session, Highlight highlight) {
   const TerminalDefinition& def = session.terminal_definition;
-  const std::string seq = mode == 1 ? def.sequence_text(24, def.emphasis_on_length)
-                                    : def.sequence_text(36, def.emphasis_off_length);
+  const std::string seq = highlight == Highlight::On
+                              ? def.sequence_text(24, def.emphasis_on_length)
+                              : def.sequence_text(36, def.emphasis_off_length);
   console_control(session, " (4A1,\\)", TemplateItems().chars(seq));
 }
 

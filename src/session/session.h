@@ -129,8 +129,9 @@ struct Session {
 void show_on_screen(Session& session, std::string_view text);
 // The bytes that show_on_screen sends to the terminal for the text.
 std::string console_bytes(const Session& session, std::string_view text);
-// Mode 1 sends the emphasis-on sequence, mode 2 the emphasis-off sequence.
-void set_highlight(Session& session, int mode);
+// Emphasis of what is written next: the terminal's emphasis-on or emphasis-off sequence.
+enum class Highlight { On, Off };
+void set_highlight(Session& session, Highlight highlight);
 // Writes a terminal control sequence (cursor, clearing, emphasis) to the screen as it stands;
 // nothing when the screen is not a terminal.
 void console_control(Session& session, std::string_view tmpl, const TemplateItems& items);
