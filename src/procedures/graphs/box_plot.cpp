@@ -55,7 +55,12 @@ int box_capacity(int nv, bool grouped) {
 // A bad number after GR has raised its error: the command starts over.
 Sentence read_sentence(Session& session, BoxRequest& request) {
   const std::vector<std::string>& names = session.file_header.names;
+  // A sentence typed again after a bad number starts afresh once it names a variable; one that
+  // names none is ended by the error of the sentence it replaces.
+  const bool retyped = session.run.error_flag;
+  session.run.error_flag = false;
   parse_variable_list(session, names, request.variables, MAX_VARIABLES, false);
+  if (retyped && request.variables.count() == 0) session.run.error_flag = true;
   if (session.run.error_flag) return Sentence::End;
   if (session.sentence.word == "*") {
     VariableList group;
@@ -293,8 +298,6 @@ void box_plot(Session& session) {
   for (;;) {
     if (!begin_graph_input(session, input)) return;
     request = BoxRequest{};
-    // A sentence typed again after a bad number starts without that error.
-    session.run.error_flag = false;
     const Sentence sentence = read_sentence(session, request);
     if (sentence == Sentence::End) return;
     if (sentence == Sentence::Ok) break;

@@ -51,7 +51,12 @@ enum class Sentence { Ok, End, Restart };
 
 // sentence -> [list] [ "/" ] [ LI ["="] n ]
 Sentence read_sentence(Session& session, VariableList& variables, int& lines) {
+  // A sentence typed again after a bad number starts afresh once it names a variable; one that
+  // names none is ended by the error of the sentence it replaces.
+  const bool retyped = session.run.error_flag;
+  session.run.error_flag = false;
   parse_variable_list(session, session.file_header.names, variables, MAX_VARIABLES, false);
+  if (retyped && variables.count() == 0) session.run.error_flag = true;
   if (session.run.error_flag) return Sentence::End;
   if (line_exhausted(session)) return Sentence::Ok;
   read_word(session, NAME_LENGTH);
@@ -283,8 +288,6 @@ void stem_and_leaf(Session& session) {
   for (;;) {
     if (!begin_graph_input(session, input)) return;
     lines = 0;
-    // A sentence typed again after a bad number starts without that error.
-    session.run.error_flag = false;
     const Sentence sentence = read_sentence(session, variables, lines);
     if (sentence == Sentence::End) return;
     if (sentence == Sentence::Ok) break;
