@@ -4,7 +4,7 @@
 // other character ("/", "=", "(", "-", "."), or a quoted text taken as typed; blanks and commas
 // separate words. When the line is used up the next one comes from the line supply.
 //
-// Exports: read_word, line_exhausted, match_keyword, read_integer.
+// Exports: read_word, line_exhausted, KeywordTable, match_keyword, read_integer.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 // then free text divided into sections by lines beginning with "$".
 //
 // Exports: CharacterTable, DrawingSet, TerminalDefinition, read_definition_file,
-// read_terminal_definition, send_definition_section.
+// read_terminal_definition, DefinitionSection, send_definition_section.
 #pragma once
 
 #include <array>

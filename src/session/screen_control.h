@@ -9,8 +9,9 @@
 // A screen that is not a terminal receives no control sequences: clearing and moving the
 // cursor begin a new line instead, and rows are not blanked.
 //
-// Exports: move_cursor, clear_screen, clear_message_rows, clear_output_rows, show_banner_menu,
-// show_banner, clear_for_report, show_pause_line.
+// Exports: the screen rows (COMMAND_ROW, ...), MessageRows, move_cursor, clear_screen,
+// clear_message_rows, clear_output_rows, show_banner_menu, show_banner, clear_for_report,
+// show_pause_line.
 #pragma once
 
 namespace korvel {

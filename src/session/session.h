@@ -2,9 +2,9 @@
 // and its scanning position, the channels, the terminal tables and the echo log. Procedures are
 // functions that take it by reference; two sessions can run side by side.
 //
-// Exports: Session, SentenceState, MenuEntries, show_on_screen, console_bytes, set_highlight,
-// console_control, text_write, text_write_in_place, close_data_channel, close_output_file,
-// close_printer.
+// Exports: Session, SentenceState, MenuEntries, show_on_screen, console_bytes, Highlight,
+// set_highlight, console_control, text_write, text_write_in_place, close_data_channel,
+// close_output_file, close_printer.
 #pragma once
 
 #include <array>
