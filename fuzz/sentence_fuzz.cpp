@@ -110,17 +110,20 @@ void fuzz_variable_list(korvel::Session& session, const std::vector<std::string>
 
 void fuzz_keyword(korvel::Session& session, const std::string& table, unsigned pick) {
   const std::string word = session.sentence.word;
-  const int result = (pick & 1) != 0 ? korvel::match_keyword(session, (pick & 2) != 0, word, table,
-                                                             12, korvel::NAMES_COUNT, 12)
-                                     : korvel::match_keyword(session, (pick & 2) != 0, word,
-                                                             "PLHIBOST  USSA  PUTT", 2, 10, 2);
-  check(result >= 0 && result <= korvel::NAMES_COUNT);
-  check((result == 0) == session.run.error_flag);
+  const bool report = (pick & 2) != 0;
+  const bool had_error = session.run.error_flag;
+  const auto result =
+      (pick & 1) != 0
+          ? korvel::match_keyword(session, report, word, {table, 12, korvel::NAMES_COUNT, 12})
+          : korvel::match_keyword(session, report, word, {"PLHIBOST  USSA  PUTT", 2, 10, 2});
+  check(!result || (*result >= 1 && *result <= korvel::NAMES_COUNT));
+  // A lookup sets the flag only by reporting its failure, and never clears it.
+  check(session.run.error_flag == (had_error || (!result && report)));
 }
 
 void fuzz_integer(korvel::Session& session, unsigned pick) {
-  const std::int16_t value = korvel::read_integer(session, (pick & 1) != 0, session.sentence.word);
-  check(value >= 0 && value <= 32000);
+  const auto value = korvel::read_integer(session, (pick & 1) != 0, session.sentence.word);
+  check(!value || (*value >= 0 && *value <= 32000));
 }
 
 }  // namespace

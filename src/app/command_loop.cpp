@@ -31,6 +31,7 @@
 #include "session/definition_file.h"
 #include "session/interrupts.h"
 #include "session/messages.h"
+#include "session/prompts_and_pauses.h"
 #include "session/screen_control.h"
 #include "session/session.h"
 
@@ -137,7 +138,7 @@ void dispatch(Session& session, const CommandRow& row) {
 // One turn of the loop: the command word, its code and the command.
 void loop_step(Session& session) {
   RunState& run = session.run;
-  read_word(session, 12);
+  read_word(session, NAME_LENGTH);
   if (session.sentence.input_ended) {
     // The keyboard has ended for good: the run ends as the quit command ends it.
     quit_command(session);
@@ -150,6 +151,9 @@ void loop_step(Session& session) {
   if (run.menu_mode && (run.error_flag || !run.screen_cleared)) clear_output_rows(session);
   const std::string word = session.sentence.word;
   if (!word.empty() && word[0] == '~') return;
+  // The error flag belongs to one command: what the last one left has been looked at above, and
+  // this command starts without it.
+  run.error_flag = false;
   const int code = find_command(session, word, true);
   if (code == 0) {
     if (run.submit_mode) end_of_command(session);
@@ -178,7 +182,7 @@ const std::array<CommandRow, COMMAND_COUNT>& command_table() {
 
 int find_command(Session& session, std::string_view word, bool report) {
   const std::string_view keys(kKeys.data(), kKeys.size());
-  int code = match_keyword(session, report, word, keys, 2, COMMAND_COUNT, 2);
+  int code = match_keyword(session, report, word, {keys, 2, COMMAND_COUNT, 2}).value_or(0);
   // A row that asks for a third letter gives way to the next row of its key.
   while (code != 0) {
     const CommandRow& row = kCommands[static_cast<std::size_t>(code - 1)];
@@ -270,7 +274,7 @@ int run_program(Session& session, const std::optional<Job>& job) {
   // A run ended by SIGTERM or SIGHUP did not finish: no end-of-job listing, and the emphasis
   // the terminal may have been left in is switched off.
   if (end_requested()) {
-    set_highlight(session, 2);
+    set_highlight(session, Highlight::Off);
     console_write(session, "\n");
   } else {
     if (!(job && job->quiet)) finish_run(session);

@@ -204,9 +204,7 @@ std::vector<std::string> file_names(const fs::path& folder, std::string_view ext
 // The words that may follow the command's words `before` (the command word first).
 std::vector<std::string> words_after(Session& session, const std::vector<std::string>& before,
                                      bool after_slash) {
-  const bool had_error = session.run.error_flag;
   const int code = find_command(session, upper(before.front()), false);
-  session.run.error_flag = had_error;
   if (code == 0) return {};
   const CommandRow& row = command_table()[static_cast<std::size_t>(code - 1)];
   if (before.size() == 1 && !after_slash) {

@@ -66,10 +66,10 @@ void show_demonstrated_command(Session& session, int code) {
 void demonstration_pause(Session& session) {
   // The pause stands below the report, never over it.
   if (!session.console_at_line_start) console_write(session, "\n");
-  set_highlight(session, 1);
+  set_highlight(session, Highlight::On);
   console_template(session,
                    " (' Press ENTER <-'' or RETURN to go on, Esc to stop the demonstration'\\)");
-  set_highlight(session, 2);
+  set_highlight(session, Highlight::Off);
   const std::optional<char> key = session.terminal.read_key();
   session.run.demo_new_screen = true;
   if (!key) {

@@ -24,7 +24,7 @@ namespace {
 // Reads the next word, passing over words that are "=".
 void read_word_after_equals(Session& session) {
   do {
-    read_word(session, 12);
+    read_word(session, NAME_LENGTH);
   } while (session.sentence.word == "=" && !session.sentence.input_ended);
 }
 
@@ -95,8 +95,11 @@ void help_command(Session& session) {
   session.run.command_code = 0;
   int topic = 0;
   if (!line_exhausted(session)) {
-    read_word(session, 12);
+    read_word(session, NAME_LENGTH);
     topic = find_command(session, session.sentence.word, false);
+    // An unknown topic leaves the command in error, as a mistyped command does; the index of the
+    // topics is shown.
+    if (topic == 0) session.run.error_flag = true;
   }
   show_help(session, topic);
 }
@@ -147,9 +150,9 @@ void drawing_set_switch(Session& session) {
 
 void decimals_command(Session& session) {
   read_word_after_equals(session);
-  const std::int16_t value = read_integer(session, true, session.sentence.word);
-  if (session.run.error_flag) return;
-  session.run.report_decimals = std::clamp<std::int16_t>(value, 0, 9);
+  const auto value = read_integer(session, true, session.sentence.word);
+  if (!value) return;
+  session.run.report_decimals = std::clamp<std::int16_t>(*value, 0, 9);
   session.run.table_decimals = session.run.report_decimals;
   session.run.exponent_for_small = !line_exhausted(session);
   session.sentence.position = std::max(session.sentence.position, LINE_COLUMNS);

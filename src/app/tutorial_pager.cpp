@@ -112,11 +112,11 @@ bool show_page(Session& session, Tutorial& tutorial, const PageHeader& header) {
 // 'Q' when the keyboard has ended.
 char ask_for_key(Session& session) {
   move_cursor(session, 1, kScreenRows);
-  set_highlight(session, 1);
+  set_highlight(session, Highlight::On);
   console_template(session,
                    " (' PgDn  to go on      PgUp  to',                           "
                    "' go back      Esc  to quit'\\)");
-  set_highlight(session, 2);
+  set_highlight(session, Highlight::Off);
   move_cursor(session, 56, kScreenRows);
   const std::optional<char> key = session.terminal.read_key();
   if (!key) {
@@ -174,20 +174,20 @@ Ending page_through(Session& session, Tutorial& tutorial) {
 void run_tutorial(Session& session) {
   RunState& run = session.run;
   if (run.command_source == Channel::CommandFile) return;
-  if (!send_definition_section(session, true)) {
+  if (!send_definition_section(session, DefinitionSection::FullScreenStarts)) {
     session.quit = true;
     return;
   }
   Tutorial tutorial;
   if (!load_tutorial(session, tutorial)) {
     console_template(session, " (' KORVEL.TXT FILE IS NOT IN YOUR DIRECTORY')");
-    if (!send_definition_section(session, false)) session.quit = true;
+    if (!send_definition_section(session, DefinitionSection::FullScreenEnds)) session.quit = true;
     run.input_data_file = Channel::None;
     return;
   }
   const Ending ending = page_through(session, tutorial);
   run.input_data_file = Channel::None;
-  if (!send_definition_section(session, false)) session.quit = true;
+  if (!send_definition_section(session, DefinitionSection::FullScreenEnds)) session.quit = true;
   clear_screen(session);
   if (ending == Ending::Damaged) {
     console_template(session,

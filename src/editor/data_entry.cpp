@@ -56,8 +56,7 @@ bool split_typed_name(std::string_view typed, TypedName& out) {
 int read_subscript(Editor& editor, const std::string& after_mark) {
   const std::string digits = after_mark.substr(0, after_mark.find(')'));
   move_to_message_area(editor);
-  const int value = read_integer(editor.session, true, digits);
-  return editor.session.run.error_flag ? 0 : value;
+  return read_integer(editor.session, true, digits).value_or(0);
 }
 
 // The name field of a variable: the name right-aligned in 1-8, the mark in 9, the subscript's

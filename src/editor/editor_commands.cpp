@@ -8,6 +8,7 @@
 #include "editor/editor_loop.h"
 #include "language/sentence_reader.h"
 #include "session/help_file.h"
+#include "session/prompts_and_pauses.h"
 #include "session/screen_control.h"
 #include "session/session.h"
 
@@ -63,8 +64,10 @@ bool read_signed_count(Editor& editor, int& value) {
     sign = -1;
   }
   move_to_message_area(editor);
-  value = sign * read_integer(session, true, session.sentence.word);
-  return !session.run.error_flag;
+  const auto count = read_integer(session, true, session.sentence.word);
+  if (!count) return false;
+  value = sign * *count;
+  return true;
 }
 
 // True when the digits of the word stand for a number above limit.

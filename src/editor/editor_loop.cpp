@@ -37,7 +37,7 @@ void exit_editor(Editor& editor, const SentenceState::Line& edit_line) {
   session.terminal.set_screen_redraw({});
   clear_screen(session);
   console_template(session, " (1X,'Exiting editor...')");
-  if (!send_definition_section(session, false)) session.quit = true;
+  if (!send_definition_section(session, DefinitionSection::FullScreenEnds)) session.quit = true;
   editor.sheet.work_file.close();
   SentenceState& s = session.sentence;
   s.editor_active = false;
@@ -67,9 +67,9 @@ void pause_in_demonstration(Editor& editor) {
   clear_command_line(editor);
   console_write(session, " >" + std::string(line.substr(0, line.find_last_not_of(' ') + 1)));
   move_cursor(session, 1, EDITOR_PAUSE_ROW);
-  set_highlight(session, 1);
+  set_highlight(session, Highlight::On);
   console_template(session, " (' Press ENTER <-'' or RETURN'\\)");
-  set_highlight(session, 2);
+  set_highlight(session, Highlight::Off);
   // One key press, not echoed: an echoed line end would scroll the bottom row away.
   if (!session.terminal.read_key()) session.sentence.input_ended = true;
   move_cursor(session, 1, EDITOR_PAUSE_ROW);
@@ -256,7 +256,8 @@ const EditorCommandRow* find_editor_command(Session& session, std::string_view w
                                             bool window_mode) {
   if (!window_mode && word.starts_with("QU")) return &kEditorCommands[kEndCode - 1];
   const std::string_view keys(kKeys.data(), kKeys.size());
-  const int code = match_keyword(session, false, word, keys, 2, EDITOR_COMMAND_COUNT, 2);
+  const int code =
+      match_keyword(session, false, word, {keys, 2, EDITOR_COMMAND_COUNT, 2}).value_or(0);
   return code == 0 ? nullptr : &kEditorCommands[static_cast<std::size_t>(code - 1)];
 }
 
@@ -267,7 +268,7 @@ void run_editor(Session& session) {
   if (session.run.save_data_file == Channel::Save) {
     if (!load_data_file(editor, editor.sheet, editor.precision)) return;
   }
-  if (!send_definition_section(session, true)) {
+  if (!send_definition_section(session, DefinitionSection::FullScreenStarts)) {
     session.quit = true;
     return;
   }

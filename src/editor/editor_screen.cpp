@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "language/sentence_reader.h"
 #include "session/interrupts.h"
 #include "session/messages.h"
+#include "session/prompts_and_pauses.h"
 #include "session/screen_control.h"
 #include "session/session.h"
 

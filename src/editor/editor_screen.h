@@ -14,13 +14,14 @@
 // redraw_row, show_current_cell, clear_command_line, clear_message_area, move_to_message_area,
 // editor_error, stop_requested, show_progress, set_window_mode, EDITOR_TITLE_ROW,
 // EDITOR_NAMES_ROW, EDITOR_FIRST_CASE_ROW, EDITOR_LAST_CASE_ROW, EDITOR_LOWER_BAR_ROW,
-// EDITOR_COMMAND_ROW, EDITOR_MESSAGE_ROW, EDITOR_PAUSE_ROW.
+// EDITOR_PAUSE_ROW.
 #pragma once
 
 #include <string_view>
 
 #include "editor/editor.h"
 #include "session/messages.h"
+#include "session/screen_control.h"
 
 namespace korvel {
 
@@ -30,9 +31,9 @@ inline constexpr int EDITOR_NAMES_ROW = 3;       // "Case" and the names of the 
 inline constexpr int EDITOR_FIRST_CASE_ROW = 4;  // the case T and its cells
 inline constexpr int EDITOR_LAST_CASE_ROW = EDITOR_FIRST_CASE_ROW + WINDOW_ROWS - 1;  // case T+14
 inline constexpr int EDITOR_LOWER_BAR_ROW = 19;  // the highlighted bar below the window
-inline constexpr int EDITOR_COMMAND_ROW = 20;    // the command line, typed after its prompt
-inline constexpr int EDITOR_MESSAGE_ROW = 21;    // the first of the message area's three rows
-inline constexpr int EDITOR_PAUSE_ROW = 24;      // the bottom row: the demonstration's pause
+// The command line (EDITOR_COMMAND_ROW) and the first of the message area's three rows
+// (EDITOR_MESSAGE_ROW) are named in session/screen_control.h, where the line supply uses them.
+inline constexpr int EDITOR_PAUSE_ROW = 24;  // the bottom row: the demonstration's pause
 
 // Screen column of the current cell (11, 24, 37, 50 or 63) and its row (3 on the row of names,
 // 4-18 on a case row).

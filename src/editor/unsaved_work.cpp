@@ -2,6 +2,7 @@
 #include "editor/unsaved_work.h"
 
 #include "language/sentence_reader.h"
+#include "session/line_supply.h"
 #include "session/session.h"
 
 namespace korvel {

@@ -7,6 +7,7 @@
 
 #include "language/sentence_reader.h"
 #include "session/companion_files.h"
+#include "session/line_supply.h"
 #include "session/messages.h"
 #include "session/screen_control.h"
 #include "session/session.h"
@@ -132,7 +133,7 @@ Assembly assemble_name(Session& s, Channel& result, FileKind kind, NameWords& n)
           raise_error(s, Error::IncorrectFileAssignment);
           return Assembly::Failed;
         }
-        if (match_keyword(s, true, n.name, kLetters, 1, 26, 1) == 0) {
+        if (!match_keyword(s, true, n.name, {kLetters, 1, 26, 1})) {
           raise_error(s, Error::IncorrectFileAssignment);
           return Assembly::Failed;
         }
@@ -204,12 +205,12 @@ bool readable_file(const fs::path& path) {
 // The overwrite question at the keyboard; true when the user answers "Y" or "y".
 bool may_overwrite(Session& s) {
   const bool menu_screen = s.run.menu_mode && !s.sentence.editor_active;
-  if (menu_screen) move_cursor(s, 1, 14);
+  if (menu_screen) move_cursor(s, 1, MESSAGE_FIRST_ROW);
   console_template(s,
                    " (' ***WARNING*** THE FILE YOU HAVE NAMED ALREADY EXISTS.'/         "
                    "' DO YOU WANT TO WRITE OVER IT? (Y OR N)'\\)");
   const std::optional<std::string> answer = read_answer(s);
-  if (menu_screen) clear_message_rows(s, 1);
+  if (menu_screen) clear_message_rows(s, MessageRows::MessageArea);
   const std::string text = answer ? s.characters.to_internal(*answer) : std::string();
   return !text.empty() && (text[0] == 'Y' || text[0] == 'y');
 }

@@ -11,6 +11,7 @@
 
 #include "format/number_format.h"
 #include "language/sentence_reader.h"
+#include "session/line_supply.h"
 #include "session/run_state.h"
 #include "session/session.h"
 

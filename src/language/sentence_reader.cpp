@@ -1,21 +1,12 @@
-// The sentence reader: words, keywords, integers, input lines and the Enter pause.
+// The sentence reader: words, keywords and integers.
 #include "language/sentence_reader.h"
 
-#include <algorithm>
-
-#include "format/format_template.h"
-#include "session/interrupts.h"
+#include "session/line_supply.h"
 #include "session/messages.h"
-#include "session/screen_control.h"
 #include "session/session.h"
 
 namespace korvel {
 namespace {
-
-// The command prompt: a blank and ">", the cursor staying after them.
-constexpr std::string_view kPrompt = " (2H >\\)";
-// The first row of the editor's message area, where its errors are shown.
-constexpr int kEditorMessageRow = 21;
 
 bool is_quote(char c) {
   return c == '"' || c == '\'';
@@ -36,75 +27,6 @@ bool rest_is_blank(const SentenceState& s) {
     if (s.at(column) != ' ') return false;
   }
   return true;
-}
-
-bool is_control(char c) {
-  return c >= 0 && (c < ' ' || c == '\x7f');
-}
-
-// Loads a line of text into the input line, through the character table, blank-padded.
-// Control characters become blanks even inside quotes, so that no text typed or read from a
-// file can send terminal commands when a note or a message shows it again. Returns false when
-// the line holds text beyond the input line's last column (999, 80 in the editor): then only
-// its first columns are loaded.
-bool load_line(Session& session, std::string_view text) {
-  SentenceState& s = session.sentence;
-  const int columns = s.editor_active ? ROW_COLUMNS : LINE_COLUMNS;
-  const std::string internal = session.characters.to_internal(text);
-  s.line.fill(' ');
-  const int n = std::min(static_cast<int>(internal.size()), columns);
-  for (int i = 0; i < n; ++i) {
-    const char c = internal[static_cast<std::size_t>(i)];
-    s.set(i + 1, is_control(c) ? ' ' : c);
-  }
-  const auto beyond = std::string_view(internal).substr(static_cast<std::size_t>(n));
-  return std::all_of(beyond.begin(), beyond.end(),
-                     [](char c) { return c == ' ' || is_control(c); });
-}
-
-// A line longer than the input line is refused whole, never run cut short: error 1 shows its
-// first columns and says why.
-void refuse_long_line(Session& session) {
-  SentenceState& s = session.sentence;
-  const int columns = s.editor_active ? ROW_COLUMNS : LINE_COLUMNS;
-  if (s.editor_active) move_cursor(session, 1, kEditorMessageRow);
-  s.position = ROW_COLUMNS - 1;
-  raise_error(session, Error::Undecipherable, columns);
-}
-
-// Shows a line after the prompt, as a terminal shows what is typed there.
-void show_typed(Session& session, const std::string& line) {
-  console_write(session, session.characters.to_internal(line) + '\n');
-}
-
-// What follows a read at the keyboard: the end of the keyboard noted, a line read from a pipe
-// shown as a terminal shows a line typed at it.
-std::optional<std::string> keyboard_line_read(Session& session, std::optional<std::string> line) {
-  SentenceState& s = session.sentence;
-  const Terminal& terminal = session.terminal;
-  if (!line) {
-    s.input_ended = true;
-  } else if (!terminal.kind().keyboard_is_terminal) {
-    show_typed(session, *line);
-  } else if (terminal.kind().screen_is_terminal && !s.window_mode) {
-    session.console_at_line_start = true;  // the terminal's echo of Enter ended the line
-  }
-  return line;
-}
-
-// The next command line typed at the keyboard: a line kept from a pause (shown after the
-// prompt, where it would have been typed, and kept with the lines typed at the prompt), or a line
-// read now.
-std::optional<std::string> keyboard_line(Session& session, const std::optional<std::string>& row) {
-  SentenceState& s = session.sentence;
-  if (!s.held_lines.empty()) {
-    std::string held = std::move(s.held_lines.front());
-    s.held_lines.pop_front();
-    session.terminal.remember_command_line(held);
-    show_typed(session, held);
-    return held;
-  }
-  return read_keyboard(session, row);
 }
 
 }  // namespace
@@ -174,17 +96,18 @@ bool line_exhausted(const Session& session) {
   return session.sentence.line_exhausted;
 }
 
-int match_keyword(Session& session, bool report, std::string_view word, std::string_view table,
-                  int L, int count, int w) {
-  session.run.error_flag = false;
+std::optional<int> match_keyword(Session& session, bool report, std::string_view word,
+                                 const KeywordTable& table) {
+  const int L = table.length;
+  const int w = table.width;
   const auto word_char = [&](int q) {
     return q >= 1 && q <= static_cast<int>(word.size()) ? word[static_cast<std::size_t>(q - 1)]
                                                         : ' ';
   };
   const int word_end = static_cast<int>(word.size()) + 1;
-  for (int k = 1; k <= count; ++k) {
+  for (int k = 1; k <= table.count; ++k) {
     const std::string_view entry =
-        table.substr(static_cast<std::size_t>((k - 1) * w), static_cast<std::size_t>(w));
+        table.entries.substr(static_cast<std::size_t>((k - 1) * w), static_cast<std::size_t>(w));
     int q = 0;
     bool first = true;
     bool skip_blanks = true;
@@ -205,178 +128,20 @@ int match_keyword(Session& session, bool report, std::string_view word, std::str
     if (q == L || word_char(q + 1) == ' ') return k;
   }
   if (report) raise_error(session, Error::Undecipherable);
-  session.run.error_flag = true;
-  return 0;
+  return std::nullopt;
 }
 
-std::int16_t read_integer(Session& session, bool report, std::string_view word) {
-  session.run.error_flag = false;
+std::optional<std::int16_t> read_integer(Session& session, bool report, std::string_view word) {
   double x = 0.0;
   for (const char c : word) {
     if (!is_digit(c)) {
       if (report) raise_error(session, Error::Undecipherable);
-      session.run.error_flag = true;
-      return 32000;
+      return std::nullopt;
     }
     x = 10.0 * x + (c - '0');
     if (x > 32000.0) return 32000;
   }
   return static_cast<std::int16_t>(x * (1.0 + 1.0e-15));
-}
-
-namespace {
-
-// The file that submitted the command file just ended takes its place again, at its next line.
-void resume_waiting_command_file(Session& session) {
-  auto& waiting = session.waiting_command_files;
-  session.command_file.reader.swap(*waiting.back());
-  waiting.pop_back();
-}
-
-// One line from the command source into the input line; `fits` is false for a line longer than
-// the input line holds.
-InputResult read_one_line(Session& session, bool& fits) {
-  SentenceState& s = session.sentence;
-  RunState& run = session.run;
-  fits = true;
-  // Ctrl-C abandons a running command file as an error does; input returns to the keyboard.
-  if (run.command_source == Channel::CommandFile) take_interrupt(session);
-  if (run.command_source == Channel::Keyboard) {
-    // What the prompt's row shows from its first column, where that is known: a terminal that
-    // edits the line redraws it. The editor's rows keep the terminal's own line mode.
-    std::optional<std::string> row;
-    const bool terminal_screen = session.terminal.kind().screen_is_terminal;
-    if (run.menu_mode && !s.editor_active) {
-      clear_message_rows(session, 2);
-      move_cursor(session, 4, 12);
-      if (terminal_screen) row = std::string(3, ' ');
-    } else if (s.editor_active && !s.window_mode) {
-      // Each line is typed on the editor's command line, also after an empty one.
-      move_cursor(session, 3, 20);
-    } else if (!s.editor_active && terminal_screen && session.console_at_line_start) {
-      row = std::string();
-    }
-    if (!s.window_mode) show_prompt(session);
-    if (row) *row += format_record(kPrompt);
-    const auto typed = keyboard_line(session, row);
-    take_keyboard_interrupt();  // Ctrl-C at the prompt has discarded the line typed
-    if (!typed) {
-      s.input_ended = true;
-      s.line.fill(' ');
-      return InputResult::KeyboardEnded;
-    }
-    fits = load_line(session, *typed);
-    return InputResult::Line;
-  }
-  if (const auto text = session.command_file.reader.read_line()) {
-    // A command file is read in the encoding of the locale, as the keyboard is.
-    fits = load_line(session, session.utf8_text ? utf8_to_cp437(*text) : *text);
-    return InputResult::Line;
-  }
-  session.command_file.reader.close();
-  // In a job a submitted file returns, at its end, to the file that submitted it, which goes
-  // on with its next line.
-  if (run.job_run && !session.waiting_command_files.empty()) {
-    resume_waiting_command_file(session);
-    return InputResult::CommandFileEnded;
-  }
-  run.command_source = Channel::Keyboard;
-  s.position = LINE_COLUMNS;
-  if (run.job_run) {
-    // A job has no keyboard: its commands end with its file.
-    s.input_ended = true;
-    s.line.fill(' ');
-    return InputResult::KeyboardEnded;
-  }
-  press_enter(session);
-  run.demo_mode = false;
-  return InputResult::CommandFileEnded;
-}
-
-}  // namespace
-
-void show_prompt(Session& session) {
-  console_template(session, kPrompt);
-}
-
-InputResult read_input_line(Session& session) {
-  // A line refused is followed by the next one (from the keyboard, when the error has abandoned
-  // a command file).
-  for (;;) {
-    bool fits = true;
-    const InputResult result = read_one_line(session, fits);
-    if (result != InputResult::Line || fits) return result;
-    refuse_long_line(session);
-  }
-}
-
-bool fetch_new_line(Session& session, bool log) {
-  SentenceState& s = session.sentence;
-  if (log && !s.editor_active) {
-    // The log keeps the latest records only: a long run (or command files that submit each
-    // other without end) does not fill the memory with it.
-    session.echo_log.emplace_back(s.line.data() + 1, static_cast<std::size_t>(ROW_COLUMNS));
-    if (session.echo_log.size() > ECHO_LOG_RECORDS) {
-      session.echo_log.pop_front();
-      ++session.echo_log_left_out;
-    }
-  }
-  InputResult result = InputResult::CommandFileEnded;
-  while (result == InputResult::CommandFileEnded) result = read_input_line(session);
-  s.position = 1;
-  if (result == InputResult::KeyboardEnded) {
-    s.position = LINE_COLUMNS;
-    return false;
-  }
-  return true;
-}
-
-std::optional<std::string> read_keyboard(Session& session,
-                                         const std::optional<std::string>& prompt_row) {
-  SentenceState& s = session.sentence;
-  Terminal& terminal = session.terminal;
-  if (s.input_ended) return std::nullopt;
-  // In the editor a named key acts at once (Escape also on the command line, to go back to the
-  // window); typed entries and commands still end with Enter.
-  auto line = s.editor_active ? terminal.read_key_or_line()
-              : prompt_row    ? terminal.read_command_line(console_bytes(session, *prompt_row))
-                              : terminal.read_line();
-  return keyboard_line_read(session, std::move(line));
-}
-
-std::optional<std::string> read_answer(Session& session) {
-  if (session.sentence.input_ended) return std::nullopt;
-  return keyboard_line_read(session, session.terminal.read_reply(Reply::Question));
-}
-
-void wait_for_enter(Session& session) {
-  SentenceState& s = session.sentence;
-  if (!session.terminal.kind().keyboard_is_terminal || s.input_ended) return;
-  auto typed = session.terminal.read_reply(Reply::Pause);
-  if (!typed) {
-    s.input_ended = true;
-  } else if (typed->find_first_not_of(" \t") != std::string::npos) {
-    s.held_lines.push_back(std::move(*typed));
-  }
-}
-
-void press_enter(Session& session) {
-  RunState& run = session.run;
-  // Esc or Q at a pause inside the report has ended it, and this pause with it; the
-  // demonstration keeps its pause.
-  const bool skipped = session.paging.skipped && !run.demo_mode;
-  if (!(run.demo_mode && run.command_source == Channel::Keyboard) && !skipped) {
-    if (session.terminal.kind().keyboard_is_terminal) {
-      show_pause_line(session);
-      wait_for_enter(session);
-    }
-    if (run.demo_mode) return;
-  }
-  if (run.menu_mode) {
-    show_banner_menu(session);
-  } else {
-    clear_screen(session);
-  }
 }
 
 }  // namespace korvel

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,47 +102,53 @@ TEST_F(SentenceReader, MatchKeywordComparesTheFirstLCharacters) {
     int length, count, width;
     int result;
   } cases[] = {
-      {"PLOT", keys, 2, 5, 2, 1},
-      {"PL", keys, 2, 5, 2, 1},
-      {"PLX", keys, 2, 5, 2, 1},
+      {"PLOT", keys, 2, 5, 2, 1},    {"PL", keys, 2, 5, 2, 1},    {"PLX", keys, 2, 5, 2, 1},
       {"STEM", keys, 2, 5, 2, 2},  // the first matching entry wins
-      {"NA", keys, 2, 5, 2, 5},
-      {"ZZ", keys, 2, 5, 2, 0},
-      {"P", keys, 2, 5, 2, 0},
-      {"", keys, 2, 5, 2, 0},  // blank entries never match
-      {"E", editor, 2, 5, 2, 1},                   // "E " matches E ...
-      {"EX", editor, 2, 5, 2, 0},                  // ... but not EX
-      {"FI", editor, 2, 5, 2, 4},
-      {"AB", names, 12, 3, 12, 1},
-      {"AB$", names, 12, 3, 12, 2},
-      {"X(2)", names, 12, 3, 12, 3},
-      {"A", names, 12, 3, 12, 0},
-      {"ABC", names, 12, 3, 12, 0},
+      {"NA", keys, 2, 5, 2, 5},      {"ZZ", keys, 2, 5, 2, 0},    {"P", keys, 2, 5, 2, 0},
+      {"", keys, 2, 5, 2, 0},      // blank entries never match
+      {"E", editor, 2, 5, 2, 1},   // "E " matches E ...
+      {"EX", editor, 2, 5, 2, 0},  // ... but not EX
+      {"FI", editor, 2, 5, 2, 4},    {"AB", names, 12, 3, 12, 1}, {"AB$", names, 12, 3, 12, 2},
+      {"X(2)", names, 12, 3, 12, 3}, {"A", names, 12, 3, 12, 0},  {"ABC", names, 12, 3, 12, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     Session& s = with_line("");
-    EXPECT_EQ(match_keyword(s, false, c.word, c.table, c.length, c.count, c.width), c.result);
-    EXPECT_EQ(s.run.error_flag, c.result == 0);
+    const KeywordTable table{c.table, c.length, c.count, c.width};
+    EXPECT_EQ(match_keyword(s, false, c.word, table).value_or(0), c.result);
+    EXPECT_FALSE(s.run.error_flag);
   }
   EXPECT_EQ(terminal_.screen(), "");  // nothing is reported without report set
 }
 
+// A lookup says whether it matched by its result: it leaves an error standing from before it,
+// and sets the flag only when it reports error 1.
+TEST_F(SentenceReader, LookupsLeaveTheErrorFlagToTheCaller) {
+  const KeywordTable keys{"PLST", 2, 2, 2};
+  Session& s = with_line("");
+  s.run.error_flag = true;
+  EXPECT_EQ(match_keyword(s, false, "ST", keys), 2);
+  EXPECT_EQ(read_integer(s, false, "12"), 12);
+  EXPECT_TRUE(s.run.error_flag);
+  s.run.error_flag = false;
+  EXPECT_EQ(match_keyword(s, true, "ZZ", keys), std::nullopt);
+  EXPECT_TRUE(s.run.error_flag);
+  EXPECT_NE(terminal_.screen(), "");
+}
 
 TEST_F(SentenceReader, ReadIntegerTakesDigitsOnly) {
   struct Case {
     const char* word;
-    int value;
-    bool error;
+    std::optional<std::int16_t> value;
   } cases[] = {
-      {"00042", 42, false}, {"32000", 32000, false}, {"40000", 32000, false},
-      {"0", 0, false},      {"4A", 32000, true},     {"-", 32000, true},
+      {"00042", 42}, {"32000", 32000},     {"40000", 32000},
+      {"0", 0},      {"4A", std::nullopt}, {"-", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     Session& s = with_line("");
     EXPECT_EQ(read_integer(s, false, c.word), c.value);
-    EXPECT_EQ(s.run.error_flag, c.error);
+    EXPECT_FALSE(s.run.error_flag);
   }
 }
 

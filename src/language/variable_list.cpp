@@ -73,7 +73,7 @@ std::string_view trimmed(std::string_view word) {
 // Error 1 for a string name (NAME with "$" written after it) where only numbers will do; the
 // line under it says which of the two the user met: a string variable, or no variable at all.
 void refuse_string_variable(Session& session, const std::string& table, const std::string& word) {
-  if (match_keyword(session, false, word, table, WORD_LENGTH, NAMES_COUNT, WORD_LENGTH) == 0) {
+  if (!match_keyword(session, false, word, {table, WORD_LENGTH, NAMES_COUNT, WORD_LENGTH})) {
     raise_unknown_variable(session, word);
     return;
   }
@@ -119,9 +119,9 @@ void parse_into(Session& session, const std::string& table, VariableList& list, 
       }
     }
     for (;;) {
-      const int number =
-          match_keyword(session, false, word, table, WORD_LENGTH, NAMES_COUNT, WORD_LENGTH);
-      if (number == 0) {
+      const auto number =
+          match_keyword(session, false, word, {table, WORD_LENGTH, NAMES_COUNT, WORD_LENGTH});
+      if (!number) {
         raise_unknown_variable(session, word);
         return;
       }
@@ -129,7 +129,7 @@ void parse_into(Session& session, const std::string& table, VariableList& list, 
         raise_error(session, Error::Undecipherable);
         return;
       }
-      list.numbers.push_back(static_cast<std::int16_t>(number));
+      list.numbers.push_back(static_cast<std::int16_t>(*number));
       if (++lo > hi) break;
       if (!write_subscripted_name(session, word, e, lo)) return;
     }
@@ -155,15 +155,17 @@ bool read_subscript_range(Session& session, int& lo, int& hi) {
   SentenceState& s = session.sentence;
   session.run.error_flag = false;
   read_word(session, 2);
-  lo = read_integer(session, true, s.word);
-  if (session.run.error_flag) return false;
+  const auto first = read_integer(session, true, s.word);
+  if (!first) return false;
+  lo = *first;
   hi = lo;
   read_word(session, 1);
   if (s.word == ")") return true;
   if (s.word == "-") {
     read_word(session, 2);
-    hi = read_integer(session, true, s.word);
-    if (session.run.error_flag) return false;
+    const auto last = read_integer(session, true, s.word);
+    if (!last) return false;
+    hi = *last;
     if (hi < lo) {
       raise_error(session, Error::BadSubscriptRange);
       return false;

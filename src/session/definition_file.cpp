@@ -330,11 +330,19 @@ void read_terminal_lines(Session& session, TextReader& file) {
 
 }  // namespace
 
-bool send_definition_section(Session& session, bool flag) {
+std::string TerminalDefinition::sequence_text(int from, int length) const {
+  std::string text;
+  for (int i = 0; i < length && from + i < static_cast<int>(sequence.size()); ++i) {
+    text += static_cast<char>(sequence[static_cast<std::size_t>(from + i)]);
+  }
+  return text;
+}
+
+bool send_definition_section(Session& session, DefinitionSection section) {
   close_data_channel(session.input_data);
   TextReader file;
   if (!open_definition(session, file)) return false;
-  const int wanted = flag ? 4 : 5;
+  const int wanted = static_cast<int>(section);
   int dollars = 0;
   std::optional<std::string> line;
   while (dollars < wanted && (line = file.read_line())) {

@@ -8,7 +8,7 @@
 // then free text divided into sections by lines beginning with "$".
 //
 // Exports: CharacterTable, DrawingSet, TerminalDefinition, read_definition_file,
-// read_terminal_definition, send_definition_section.
+// read_terminal_definition, DefinitionSection, send_definition_section.
 #pragma once
 
 #include <array>
@@ -65,6 +65,9 @@ struct TerminalDefinition {
   int emphasis_off_length = 0;
   // The cursor sequence in 1-11, clear screen from 12, emphasis on from 24, emphasis off from 36.
   std::array<unsigned char, 49> sequence{};
+
+  // The sequence characters from position `from`, `length` of them.
+  std::string sequence_text(int from, int length) const;
 };
 
 // Reads the table and the drawing sets, then the terminal definition and the menu file. False
@@ -76,8 +79,14 @@ struct TerminalDefinition {
 // Reads lines 8-15 into the session's TerminalDefinition. False when the file is missing.
 [[nodiscard]] bool read_terminal_definition(Session& session);
 
-// Sends section 4 (flag set) or section 5 (flag clear) to the terminal, each line as a blank,
+// The sections of free text sent to the terminal around a full-screen display.
+enum class DefinitionSection {
+  FullScreenStarts = 4,  // sent when the tutorial or the editor starts
+  FullScreenEnds = 5,    // sent when the tutorial or the editor ends
+};
+
+// Sends a section to the terminal, each line as a blank,
 // the escape character and the line's first 20 characters. False when the file is missing.
-[[nodiscard]] bool send_definition_section(Session& session, bool flag);
+[[nodiscard]] bool send_definition_section(Session& session, DefinitionSection section);
 
 }  // namespace korvel

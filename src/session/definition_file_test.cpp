@@ -103,8 +103,8 @@ TEST_F(DefinitionFile, AnsiDefinitionGivesAnEightCharacterCursorSequence) {
   EXPECT_EQ(def.clear_length, 7);
   terminal_.clear_screen_text();
   clear_screen(s);
-  set_highlight(s, 1);
-  set_highlight(s, 2);
+  set_highlight(s, Highlight::On);
+  set_highlight(s, Highlight::Off);
   EXPECT_EQ(terminal_.screen(), " \x1b[H\x1b[2J\n\x1b[7m\x1b[0m");
   EXPECT_TRUE(s.run.screen_cleared);
 }
@@ -116,12 +116,12 @@ TEST_F(DefinitionFile, SectionsAreSentLineByLineAfterAnEscape) {
                 definition({{2, 0, 0}, {2, 0, 1}, {0}, {0}, {0}, {0}, {0}, {0}}, text));
   Session& s = session();
   terminal_.clear_screen_text();
-  ASSERT_TRUE(send_definition_section(s, true));
+  ASSERT_TRUE(send_definition_section(s, DefinitionSection::FullScreenStarts));
   EXPECT_EQ(terminal_.screen(),
             " \x1b[1mKEYS ON AND MORE \n \x1bSECOND" + std::string(14, ' ') + "\n");
   terminal_.clear_screen_text();
   // The last section has no "$" line after it: it runs to the end of the file.
-  ASSERT_TRUE(send_definition_section(s, false));
+  ASSERT_TRUE(send_definition_section(s, DefinitionSection::FullScreenEnds));
   EXPECT_EQ(terminal_.screen(), " \x1b[0m" + std::string(17, ' ') + "\n");
 }
 

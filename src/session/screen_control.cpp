@@ -1,23 +1,14 @@
 // Screen control: cursor addressing, clearing, emphasis, the banner and the menu screen.
 #include "session/screen_control.h"
 
-#include <optional>
 #include <string>
 
 #include "format/number_format.h"
+#include "session/report_paging.h"
 #include "session/session.h"
 
 namespace korvel {
 namespace {
-
-// The sequence characters from position `from`, `length` of them.
-std::string sequence_text(const TerminalDefinition& def, int from, int length) {
-  std::string text;
-  for (int i = 0; i < length && from + i < static_cast<int>(def.sequence.size()); ++i) {
-    text += static_cast<char>(def.sequence[static_cast<std::size_t>(from + i)]);
-  }
-  return text;
-}
 
 // Puts a coordinate into the cursor sequence: one character of code value, or two decimal
 // digits (a value of 100 or more loses its hundreds digit).
@@ -46,10 +37,8 @@ bool screen_is_terminal(const Session& session) {
   return session.terminal.kind().screen_is_terminal;
 }
 
-// The pause line: " Press ENTER <-' or RETURN", the cursor after it.
-constexpr std::string_view kPauseLine = " (' Press ENTER <-'' or RETURN'\\)";
+// The pause line on a row of its own below the text.
 constexpr std::string_view kPauseBelow = " (/' Press ENTER <-'' or RETURN'\\)";
-constexpr std::size_t kPauseWidth = 26;
 
 // On a screen that is not a terminal the cursor cannot move: a move to another place begins a
 // new line instead, unless one has just begun.
@@ -70,7 +59,7 @@ void move_cursor(Session& session, int column, int row) {
   // Both offsets are added even when a field is sent as one character.
   place_coordinate(def, def.column_position, def.column_width, column + def.column_offset);
   place_coordinate(def, def.row_position, def.row_width, row + def.row_offset);
-  const std::string seq = sequence_text(def, 1, def.cursor_length);
+  const std::string seq = def.sequence_text(1, def.cursor_length);
   // One A1 item per character of the sequence, so that the record stays open after it.
   const std::string tmpl =
       seq.empty() ? " (1X,\\)" : " (1X," + std::to_string(seq.size()) + "A1,\\)";
@@ -86,32 +75,25 @@ void clear_screen(Session& session) {
   }
   const TerminalDefinition& def = session.terminal_definition;
   console_control(session, " (1X,99A1)",
-                  TemplateItems().chars(sequence_text(def, 12, def.clear_length)));
+                  TemplateItems().chars(def.sequence_text(12, def.clear_length)));
 }
 
-void set_highlight(Session& session, int mode) {
-  const TerminalDefinition& def = session.terminal_definition;
-  const std::string seq = mode == 1 ? sequence_text(def, 24, def.emphasis_on_length)
-                                    : sequence_text(def, 36, def.emphasis_off_length);
-  console_control(session, " (4A1,\\)", TemplateItems().chars(seq));
-}
-
-void clear_message_rows(Session& session, int mode) {
+void clear_message_rows(Session& session, MessageRows rows) {
   if (!screen_is_terminal(session)) {
     begin_line(session);  // there are no rows to blank
     return;
   }
   const std::string blanks(78, ' ');
-  if (mode == 2) {
-    move_cursor(session, 1, 12);
+  if (rows == MessageRows::CommandRow) {
+    move_cursor(session, 1, COMMAND_ROW);
     console_template(session, " (999A1)", TemplateItems().chars(blanks));
     return;
   }
-  for (int row = 14; row <= 17; ++row) {
+  for (int row = MESSAGE_FIRST_ROW; row <= MESSAGE_LAST_ROW; ++row) {
     move_cursor(session, 1, row);
     console_template(session, " (999A1)", TemplateItems().chars(blanks));
   }
-  move_cursor(session, 1, 12);
+  move_cursor(session, 1, COMMAND_ROW);
 }
 
 void clear_output_rows(Session& session) {
@@ -120,21 +102,21 @@ void clear_output_rows(Session& session) {
     return;
   }
   const std::string blanks(78, ' ');
-  for (int row = 13; row <= 17; ++row) {
+  for (int row = OUTPUT_FIRST_ROW; row <= MESSAGE_LAST_ROW; ++row) {
     move_cursor(session, 1, row);
     console_template(session, " (999A1)", TemplateItems().chars(blanks));
   }
-  move_cursor(session, 1, 13);
+  move_cursor(session, 1, OUTPUT_FIRST_ROW);
 }
 
 void show_banner_menu(Session& session) {
   clear_screen(session);
   move_cursor(session, 1, 1);
-  set_highlight(session, 1);
+  set_highlight(session, Highlight::On);
   console_template(session, " (' KORVEL   A Personal Version of PRAXON',42A1,\\)",
                    TemplateItems().chars(std::string(42, ' ')));
-  set_highlight(session, 2);
-  int row = 3;
+  set_highlight(session, Highlight::Off);
+  int row = MENU_FIRST_ROW;
   int shown = 0;
   move_cursor(session, 3, row);
   for (const std::string& entry : session.menu) {
@@ -145,7 +127,7 @@ void show_banner_menu(Session& session) {
       move_cursor(session, 3, ++row);
     }
   }
-  move_cursor(session, 9, 23);
+  move_cursor(session, 9, HINT_ROW);
   console_template(session,
                    " ('If you are a new user, type DEMO and then press th',             "
                    "'e [Enter] key.            ',4A1,\\)",
@@ -165,10 +147,10 @@ void show_banner(Session& session) {
   report_template(session, " (9X,A/19X,A//' A Personal Version of PRAXON')",
                   TemplateItems().text(bar).text(short_bar));
   if (!session.terminal.kind().keyboard_is_terminal) return;  // nobody to press Enter
-  move_cursor(session, 1, 24);
-  set_highlight(session, 1);
+  move_cursor(session, 1, LAST_ROW);
+  set_highlight(session, Highlight::On);
   console_template(session, " ('Press ENTER <-'' or RETURN'\\)");
-  set_highlight(session, 2);
+  set_highlight(session, Highlight::Off);
 }
 
 void clear_for_report(Session& session) {
@@ -191,35 +173,9 @@ void show_pause_line(Session& session) {
   const bool at_last_row = paging.on && paging.rows >= session.terminal.screen_size().rows - 1;
   paging.on = false;
   if (!screen_is_terminal(session)) begin_line(session);
-  set_highlight(session, 1);
-  console_template(session, at_last_row ? kPauseLine : kPauseBelow);
-  set_highlight(session, 2);
-}
-
-bool pause_report_page(Session& session) {
-  ReportPaging& paging = session.paging;
-  paging.on = false;  // the pause line itself is not counted
-  // A row filled to its last column leaves the cursor there until the next character: the pause
-  // goes on the row below.
-  if (paging.column > 0) session.terminal.write("\r\n");
-  set_highlight(session, 1);
-  console_template(session, kPauseLine);
-  set_highlight(session, 2);
-  std::optional<std::string> reply = session.terminal.read_reply(Reply::Page);
-  session.terminal.write("\r" + std::string(kPauseWidth, ' ') + "\r");
-  session.console_at_line_start = true;
-  if (!reply) {
-    session.sentence.input_ended = true;
-    return true;
-  }
-  const std::size_t text = reply->find_first_not_of(' ');
-  if (text == std::string::npos) {
-    paging = ReportPaging{.on = true};
-    return true;
-  }
-  if (*reply != "Q" && *reply != "q") session.sentence.held_lines.push_back(std::move(*reply));
-  paging.skipped = true;
-  return false;
+  set_highlight(session, Highlight::On);
+  console_template(session, at_last_row ? PAUSE_LINE : kPauseBelow);
+  set_highlight(session, Highlight::Off);
 }
 
 }  // namespace korvel

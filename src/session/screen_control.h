@@ -9,25 +9,42 @@
 // A screen that is not a terminal receives no control sequences: clearing and moving the
 // cursor begin a new line instead, and rows are not blanked.
 //
-// Exports: move_cursor, clear_screen, set_highlight, clear_message_rows, clear_output_rows,
-// show_banner_menu, show_banner, clear_for_report, show_pause_line, pause_report_page.
+// Exports: the screen rows (COMMAND_ROW, ...), MessageRows, move_cursor, clear_screen,
+// clear_message_rows, clear_output_rows, show_banner_menu, show_banner, clear_for_report,
+// show_pause_line.
 #pragma once
 
 namespace korvel {
 
 struct Session;
 
+// The rows the program draws on by position, on a screen of 24 rows.
+inline constexpr int MENU_FIRST_ROW = 3;      // the first row of menu entries
+inline constexpr int COMMAND_ROW = 12;        // the menu screen's command row
+inline constexpr int PROMPT_COLUMN = 4;       // where the prompt stands on the command row
+inline constexpr int OUTPUT_FIRST_ROW = 13;   // where a command typed at the menu writes
+inline constexpr int MESSAGE_FIRST_ROW = 14;  // the message area of the menu screen
+inline constexpr int MESSAGE_LAST_ROW = 17;
+inline constexpr int EDITOR_COMMAND_ROW = 20;  // the editor's command line
+inline constexpr int EDITOR_MESSAGE_ROW = 21;  // the first row of the editor's message area
+inline constexpr int HINT_ROW = 23;            // the hint for new users on the menu screen
+inline constexpr int LAST_ROW = 24;            // where the banner's pause goes
+
+// What clear_message_rows blanks.
+enum class MessageRows {
+  CommandRow,   // the command row
+  MessageArea,  // the message area, the cursor left at column 1 of the command row
+};
+
 // Moves the cursor to column 1-80, row 1-24 (a blank is written first, where the cursor stood).
 void move_cursor(Session& session, int column, int row);
 // Clears the screen and sets screen_cleared.
 void clear_screen(Session& session);
-// Mode 1 sends the emphasis-on sequence, mode 2 the emphasis-off sequence.
-void set_highlight(Session& session, int mode);
-// Mode 2 blanks the command row; any other mode blanks the message area and leaves the cursor
-// at column 1 of the command row.
-void clear_message_rows(Session& session, int mode);
-// Blanks rows 13-17 below the command row, where a command typed at the menu screen writes its
-// lines and messages, and leaves the cursor at column 1 of row 13.
+// Blanks the command row, or the message area (see MessageRows).
+void clear_message_rows(Session& session, MessageRows rows);
+// Blanks the rows below the command row (OUTPUT_FIRST_ROW to MESSAGE_LAST_ROW), where a command
+// typed at the menu screen writes its lines and messages, and leaves the cursor at column 1 of
+// row 13.
 void clear_output_rows(Session& session);
 // Draws the menu screen and clears screen_cleared.
 void show_banner_menu(Session& session);
@@ -41,12 +58,5 @@ void clear_for_report(Session& session);
 // Writes the "Press ENTER" line below what the screen shows (on its last row when the report
 // has filled the screen) and ends the paging of the report.
 void show_pause_line(Session& session);
-
-// The pause at a full screen of a paged report: the "Press ENTER" line on the screen's last row,
-// then one key. Esc or Q (or a command typed where the keyboard gives whole lines, which is kept
-// as the next command line) skips the rest of the report: false, and paging.skipped is set. Any
-// other key blanks the pause line and the report goes on from there: true. When the keyboard
-// has ended the report goes on without pauses.
-bool pause_report_page(Session& session);
 
 }  // namespace korvel

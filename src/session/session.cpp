@@ -1,8 +1,7 @@
-// The session object, the two ways out of it (the screen and the report destination), and the
-// closing of its channels.
+// The session object, the screen written as it stands (text and control sequences), text files,
+// and the closing of its channels.
 #include "session/session.h"
 
-#include "session/screen_control.h"
 #include "terminal/terminal.h"
 
 namespace korvel {
@@ -32,57 +31,10 @@ std::string console_bytes(const Session& session, std::string_view text) {
   return out;
 }
 
-namespace {
-
 void show_on_screen(Session& session, std::string_view text) {
   if (text.empty()) return;
   session.console_at_line_start = text.back() == '\n';
   session.terminal.write(console_bytes(session, text));
-}
-
-// Writes text while a report is paged: before a character would go on the screen's last row (or
-// a line end would go past it) the report pauses there, and the count starts again. A line
-// wider than the screen takes as many rows as the terminal wraps it into.
-void show_paged(Session& session, std::string_view text) {
-  ReportPaging& paging = session.paging;
-  const ScreenSize size = session.terminal.screen_size();
-  const int last = std::max(size.rows - 1, 1);
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r') {
-      paging.column = 0;
-      continue;
-    }
-    const bool wraps = c != '\n' && paging.column >= size.columns;
-    const int row = paging.rows + (wraps || c == '\n' ? 1 : 0);
-    if (row > last || (c != '\n' && row >= last)) {
-      show_on_screen(session, text.substr(from, i - from));
-      from = i;
-      if (!pause_report_page(session)) return;
-      if (!paging.on) break;  // the keyboard has ended: the rest goes on without pauses
-    }
-    if (c == '\n') {
-      ++paging.rows;
-      paging.column = 0;
-    } else if (paging.column >= size.columns) {
-      ++paging.rows;
-      paging.column = 1;
-    } else {
-      ++paging.column;
-    }
-  }
-  show_on_screen(session, text.substr(from));
-}
-
-}  // namespace
-
-void console_write(Session& session, std::string_view text) {
-  if (session.paging.on) {
-    show_paged(session, text);
-  } else {
-    show_on_screen(session, text);
-  }
 }
 
 void console_control(Session& session, std::string_view tmpl, const TemplateItems& items) {
@@ -93,28 +45,12 @@ void console_control(Session& session, std::string_view tmpl, const TemplateItem
   session.terminal.write(session.characters.to_external(record));
 }
 
-void report_write(Session& session, std::string_view text) {
-  TextWriter* writer = nullptr;
-  switch (session.run.report_destination) {
-    case Channel::Printer:
-      writer = &session.printer.writer;
-      break;
-    case Channel::OutputFile:
-      writer = &session.output_file.writer;
-      break;
-    default:
-      break;
-  }
-  if (writer == nullptr || !writer->is_open()) {
-    // The rest of a report the user chose to skip at a pause is not shown.
-    if (!session.paging.skipped) console_write(session, text);
-    return;
-  }
-  if (session.ascii_text) {
-    writer->write(cp437_to_ascii(console_bytes(session, text)));
-    return;
-  }
-  text_write(session, *writer, text);
+void set_highlight(Session& session, Highlight highlight) {
+  const TerminalDefinition& def = session.terminal_definition;
+  const std::string seq = highlight == Highlight::On
+                              ? def.sequence_text(24, def.emphasis_on_length)
+                              : def.sequence_text(36, def.emphasis_off_length);
+  console_control(session, " (4A1,\\)", TemplateItems().chars(seq));
 }
 
 void text_write(const Session& session, TextWriter& writer, std::string_view text) {
@@ -132,14 +68,6 @@ void text_write_in_place(const Session& session, TextWriter& writer, std::string
   } else {
     writer.write(text);
   }
-}
-
-void console_template(Session& session, std::string_view tmpl, const TemplateItems& items) {
-  console_write(session, format_record(tmpl, items.items()));
-}
-
-void report_template(Session& session, std::string_view tmpl, const TemplateItems& items) {
-  report_write(session, format_record(tmpl, items.items()));
 }
 
 void close_data_channel(DataChannel& channel) {

@@ -2,9 +2,9 @@
 // and its scanning position, the channels, the terminal tables and the echo log. Procedures are
 // functions that take it by reference; two sessions can run side by side.
 //
-// Exports: Session, SentenceState, MenuEntries, console_write, console_bytes, console_control,
-// report_write, text_write, text_write_in_place, console_template, report_template,
-// close_data_channel, close_output_file, close_printer.
+// Exports: Session, SentenceState, MenuEntries, show_on_screen, console_bytes, Highlight,
+// set_highlight, console_control, text_write, text_write_in_place, close_data_channel,
+// close_output_file, close_printer.
 #pragma once
 
 #include <array>
@@ -25,6 +25,7 @@
 #include "session/channel_reader.h"
 #include "session/definition_file.h"
 #include "session/model_tables.h"
+#include "session/report_paging.h"
 #include "session/run_state.h"
 #include "session/series_work_area.h"
 #include "terminal/terminal.h"
@@ -53,16 +54,6 @@ struct SentenceState {
   void set(int column, char c) { line[static_cast<std::size_t>(column)] = c; }
   // Last column of the scanned area: 999, 80 with the editor active.
   int scan_end() const { return editor_active ? ROW_COLUMNS : LINE_COLUMNS; }
-};
-
-// The paging of a report at a terminal: while it is on, the screen's rows are counted from the
-// last moment the user saw the whole screen (the clear before the report, or a pause), and a
-// pause comes before a row of the report would push an unread row off the top.
-struct ReportPaging {
-  bool on = false;
-  bool skipped = false;  // Esc or Q at a pause: the rest of the report is not shown
-  int rows = 0;          // rows the cursor has gone down since the screen was last seen whole
-  int column = 0;        // characters written on the cursor's row
 };
 
 // The command words of the start-up menu: 60 entries of 10 characters.
@@ -134,24 +125,21 @@ struct Session {
   std::filesystem::path resolve(const std::filesystem::path& name) const;
 };
 
-// Writes program text to the screen (through the character table). Text never carries control
-// characters: any that came in with data are shown as blanks.
-void console_write(Session& session, std::string_view text);
-// The bytes that console_write sends to the terminal for the text.
+// Writes text to the screen as it stands, unpaged (through the character table).
+void show_on_screen(Session& session, std::string_view text);
+// The bytes that show_on_screen sends to the terminal for the text.
 std::string console_bytes(const Session& session, std::string_view text);
+// Emphasis of what is written next: the terminal's emphasis-on or emphasis-off sequence.
+enum class Highlight { On, Off };
+void set_highlight(Session& session, Highlight highlight);
 // Writes a terminal control sequence (cursor, clearing, emphasis) to the screen as it stands;
 // nothing when the screen is not a terminal.
 void console_control(Session& session, std::string_view tmpl, const TemplateItems& items);
-// Writes program text to the report destination.
-void report_write(Session& session, std::string_view text);
 // Writes program text to a text file (through the character table, as UTF-8 when asked).
 void text_write(const Session& session, TextWriter& writer, std::string_view text);
 // The same for text the caller is done with: its characters are mapped where they stand, so a
 // long run of lines costs no copy of its own.
 void text_write_in_place(const Session& session, TextWriter& writer, std::string& text);
-// Applies an output template and writes the record(s) to the screen or the report destination.
-void console_template(Session& session, std::string_view tmpl, const TemplateItems& items = {});
-void report_template(Session& session, std::string_view tmpl, const TemplateItems& items = {});
 
 // Closes a data channel. A SAVE file that no procedure has finished (procedures finish theirs
 // with close_keep) is discarded, so that the file it would have replaced stays as it was.

@@ -82,7 +82,8 @@ bool read_options(Session& session, Request& request) {
   while (!line_exhausted(session)) {
     read_word(session, NAME_LENGTH);
     const int option =
-        match_keyword(session, true, session.sentence.word, TABLE_OPTIONS, 2, OPTION_COUNT, 2);
+        match_keyword(session, true, session.sentence.word, {TABLE_OPTIONS, 2, OPTION_COUNT, 2})
+            .value_or(0);
     switch (option) {
       case 0:
         return false;

@@ -230,8 +230,9 @@ bool read_sentence(Session& session, Request& request) {
       set_defaults(request.show, false);
       continue;
     }
-    const int option =
-        match_keyword(session, true, session.sentence.word, STATISTICS_OPTIONS, 2, OPTION_COUNT, 2);
+    const int option = match_keyword(session, true, session.sentence.word,
+                                     {STATISTICS_OPTIONS, 2, OPTION_COUNT, 2})
+                           .value_or(0);
     if (option == 0) return false;
     if (option == BY_OPTION) {
       if (!read_by_list(session, request)) return false;

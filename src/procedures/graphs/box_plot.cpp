@@ -55,7 +55,12 @@ int box_capacity(int nv, bool grouped) {
 // A bad number after GR has raised its error: the command starts over.
 Sentence read_sentence(Session& session, BoxRequest& request) {
   const std::vector<std::string>& names = session.file_header.names;
+  // A sentence typed again after a bad number starts afresh once it names a variable; one that
+  // names none is ended by the error of the sentence it replaces.
+  const bool retyped = session.run.error_flag;
+  session.run.error_flag = false;
   parse_variable_list(session, names, request.variables, MAX_VARIABLES, false);
+  if (retyped && request.variables.count() == 0) session.run.error_flag = true;
   if (session.run.error_flag) return Sentence::End;
   if (session.sentence.word == "*") {
     VariableList group;
@@ -71,8 +76,9 @@ Sentence read_sentence(Session& session, BoxRequest& request) {
     const std::string word = session.sentence.word;
     if (word.starts_with("GR")) {
       read_word_after_equals(session);
-      request.max_groups = read_integer(session, true, session.sentence.word);
-      if (session.run.error_flag) return Sentence::Restart;
+      const auto groups = read_integer(session, true, session.sentence.word);
+      if (!groups) return Sentence::Restart;
+      request.max_groups = *groups;
     } else if (word.starts_with("MI")) {
       (void)read_graph_limit(session, request.low);
     } else if (word.starts_with("MA")) {

@@ -75,8 +75,9 @@ bool read_sentence(Session& session, HistogramRequest& request) {
     const std::string word = session.sentence.word;
     if (word.starts_with("BA")) {
       read_word_after_equals(session);
-      request.bars = read_integer(session, true, session.sentence.word);
-      if (session.run.error_flag) return false;
+      const auto bars = read_integer(session, true, session.sentence.word);
+      if (!bars) return false;
+      request.bars = *bars;
     } else if (word.starts_with("SC")) {
       request.nice_bounds = true;
     } else if (word.starts_with("MI")) {

@@ -97,16 +97,16 @@ bool read_symbols(Session& session, PlotRequest& request) {
       request.symbols[at] = word.empty() ? ' ' : word[0];
       continue;
     }
-    const int number =
-        match_keyword(session, true, word + "$", name_table(session.file_header.names), NAME_LENGTH,
-                      NAMES_COUNT, NAME_LENGTH);
-    if (number == 0) return false;
+    const std::string table = name_table(session.file_header.names);
+    const auto number =
+        match_keyword(session, true, word + "$", {table, NAME_LENGTH, NAMES_COUNT, NAME_LENGTH});
+    if (!number) return false;
     read_word(session, NAME_LENGTH);
     if (session.sentence.word != "$") {
       raise_error(session, Error::Undecipherable);
       return false;
     }
-    request.sources[at] = number;
+    request.sources[at] = *number;
   }
   return true;
 }
@@ -118,8 +118,10 @@ bool read_option(Session& session, PlotRequest& request) {
   if (word.starts_with("SY")) return read_symbols(session, request);
   if (word.starts_with("LI")) {
     read_word_after_equals(session);
-    request.lines = read_integer(session, true, session.sentence.word);
-    return !session.run.error_flag;
+    const auto lines = read_integer(session, true, session.sentence.word);
+    if (!lines) return false;
+    request.lines = *lines;
+    return true;
   }
   if (!word.empty() && (word[0] == 'X' || word[0] == 'Y') && word.size() >= 3 &&
       (word[2] == 'A' || word[2] == 'I')) {

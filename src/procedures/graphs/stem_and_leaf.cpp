@@ -51,7 +51,12 @@ enum class Sentence { Ok, End, Restart };
 
 // sentence -> [list] [ "/" ] [ LI ["="] n ]
 Sentence read_sentence(Session& session, VariableList& variables, int& lines) {
+  // A sentence typed again after a bad number starts afresh once it names a variable; one that
+  // names none is ended by the error of the sentence it replaces.
+  const bool retyped = session.run.error_flag;
+  session.run.error_flag = false;
   parse_variable_list(session, session.file_header.names, variables, MAX_VARIABLES, false);
+  if (retyped && variables.count() == 0) session.run.error_flag = true;
   if (session.run.error_flag) return Sentence::End;
   if (line_exhausted(session)) return Sentence::Ok;
   read_word(session, NAME_LENGTH);
@@ -60,8 +65,10 @@ Sentence read_sentence(Session& session, VariableList& variables, int& lines) {
     return Sentence::End;
   }
   read_word_after_equals(session);
-  lines = read_integer(session, true, session.sentence.word);
-  return session.run.error_flag ? Sentence::Restart : Sentence::Ok;
+  const auto count = read_integer(session, true, session.sentence.word);
+  if (!count) return Sentence::Restart;
+  lines = *count;
+  return Sentence::Ok;
 }
 
 // Writes value right-aligned into field (its last character at the field's end): 0 as "0",

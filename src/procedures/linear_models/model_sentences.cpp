@@ -56,10 +56,10 @@ bool read_range(Session& session, int& lo, int& hi) {
 // Matches the name (with "(s)" written after it when subscripted) against the slots; raises
 // error 1 when no slot holds it.
 std::int16_t match_name(Session& session, const std::string& table, std::string word) {
-  const int number =
-      match_keyword(session, false, word, table, WORD_LENGTH, MAX_VARIABLES, WORD_LENGTH);
-  if (number == 0) raise_unknown_variable(session, word);
-  return static_cast<std::int16_t>(number);
+  const auto number =
+      match_keyword(session, false, word, {table, WORD_LENGTH, MAX_VARIABLES, WORD_LENGTH});
+  if (!number) raise_unknown_variable(session, word);
+  return static_cast<std::int16_t>(number.value_or(0));
 }
 
 // name -> NAME ["$"] ["(" range]. The word after the name is looked at: "$" raises model
@@ -135,8 +135,9 @@ bool read_category_group(Session& session, const std::string& table, const std::
       return false;
     }
   } while (word == "=");
-  const std::int16_t k = read_integer(session, true, word);
-  if (session.run.error_flag) return false;
+  const auto categories = read_integer(session, true, word);
+  if (!categories) return false;
+  const std::int16_t k = *categories;
   for (std::int16_t v : named.numbers) {
     session.model.categories[static_cast<std::size_t>(v - 1)] = static_cast<std::int16_t>(k - 1);
   }

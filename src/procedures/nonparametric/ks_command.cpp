@@ -63,14 +63,14 @@ bool read_options(Session& session, Options& options) {
     }
     read_word(session, NAME_LENGTH);
   } while (session.sentence.word == "=");
-  const std::int16_t df = read_integer(session, true, session.sentence.word);
-  if (session.run.error_flag) return false;
+  const auto df = read_integer(session, true, session.sentence.word);
+  if (!df) return false;
   // A chi-square on no degrees of freedom is no distribution to test against.
-  if (df < 1) {
+  if (*df < 1) {
     raise_error(session, Error::Undecipherable);
     return false;
   }
-  options.df = static_cast<float>(df);
+  options.df = static_cast<float>(*df);
   return true;
 }
 

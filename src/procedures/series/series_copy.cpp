@@ -93,7 +93,7 @@ int plotted_values(int lags, int n) {
 SeriesOptions read_series_options(Session& session) {
   SeriesOptions options;
   while (!line_exhausted(session)) {
-    read_word(session, 12);
+    read_word(session, NAME_LENGTH);
     const std::string& word = session.sentence.word;
     int status = 0;
     if (word.starts_with("ST")) {
