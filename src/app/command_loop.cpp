@@ -81,7 +81,7 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {37, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Drops},
     {38, "TP", 0, kNeedsInput, series_command, Then::EndOfCommand, DataUse::Series},
     {39, "IN", 0, kClear, run_tutorial, Then::EndOfCommand, DataUse::Drops},
-    {40, "PR", 0, 0, help_topic_40, Then::EndOfCommand, DataUse::Drops},
+    {40, "PR", 0, 0, getting_started_command, Then::EndOfCommand, DataUse::Drops},
     {41, "DE", 0, 0, demo_command, Then::LoopWhenDemo, DataUse::Drops},
     {42, "CH", 0, kNeedsWords, drawing_set_switch, Then::Loop, DataUse::Drops},
     {43, "NA", 0, kNeedsInput | kClear, list_variables, Then::EndOfCommand, DataUse::Drops},
@@ -114,11 +114,7 @@ void dispatch(Session& session, const CommandRow& row) {
     return;
   }
   if ((row.checks & kClear) != 0) clear_for_report(session);
-  if (row.procedure != nullptr) {
-    row.procedure(session);
-  } else {
-    command_not_available(session);
-  }
+  row.procedure(session);
   switch (row.then) {
     case Then::EndOfCommand:
       end_of_command(session);
@@ -188,11 +184,6 @@ int find_command(Session& session, std::string_view word, bool report) {
     code = next == kCommands.end() ? 0 : next->code;
   }
   return code;
-}
-
-void command_not_available(Session& session) {
-  console_template(session, " (/' THIS COMMAND IS NOT AVAILABLE IN THIS VERSION.')");
-  session.sentence.position = std::max(session.sentence.position, LINE_COLUMNS);
 }
 
 void reset_run_state(Session& session) {

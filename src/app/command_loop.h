@@ -2,7 +2,7 @@
 // keys, runs the checks of the command's row in the command table and calls its procedure.
 //
 // Exports: Procedure, Check, Then, DataUse, CommandRow, command_table, find_command,
-// command_loop, reset_run_state, end_of_command, command_not_available, Job, run_program.
+// command_loop, reset_run_state, end_of_command, Job, run_program.
 #pragma once
 
 #include <array>
@@ -49,7 +49,7 @@ struct CommandRow {
   std::string_view key;
   char third_letter;  // not 0: only words with this third letter; others go to the next row
   std::uint8_t checks;
-  Procedure procedure;  // nullptr: the command is recognised but not available yet
+  Procedure procedure;  // nullptr only in a row without a key, which no word selects
   Then then;
   DataUse data;
 };
@@ -65,9 +65,6 @@ void command_loop(Session& session);
 
 void reset_run_state(Session& session);
 void end_of_command(Session& session);
-
-// Says that this version cannot carry out the command, and drops the rest of its line.
-void command_not_available(Session& session);
 
 // A job: a run whose commands come from one command file and from nothing else. No banner, no
 // menu screen, and nothing waits for a keyboard; an error is reported and the file goes on.
