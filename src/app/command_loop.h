@@ -52,6 +52,10 @@ struct CommandRow {
   Procedure procedure;  // nullptr only in a row without a key, which no word selects
   Then then;
   DataUse data;
+  // For Tab completion: the extension of the kind of file the command's first word names
+  // (empty when it names none), and whether its first word is a command word.
+  std::string_view file_extension = {};
+  bool names_command = false;
 };
 
 // The command table; row k - 1 is command code k.
