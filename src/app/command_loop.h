@@ -1,7 +1,7 @@
 // The command loop: reads the first word of each sentence, matches it against the 43 command
 // keys, runs the checks of the command's row in the command table and calls its procedure.
 //
-// Exports: Procedure, Check, Then, DataUse, CommandRow, command_table, find_command,
+// Exports: COMMAND_COUNT, Procedure, Check, Then, DataUse, CommandRow, command_table, find_command,
 // command_loop, reset_run_state, end_of_command, Job, run_program.
 #pragma once
 
@@ -11,11 +11,13 @@
 #include <optional>
 #include <string_view>
 
-#include "session/startup_tables.h"
 
 namespace korvel {
 
 struct Session;
+
+// The number of command codes.
+inline constexpr int COMMAND_COUNT = 43;
 
 using Procedure = void (*)(Session&);
 
