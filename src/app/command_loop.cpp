@@ -160,6 +160,8 @@ void loop_step(Session& session) {
   if (row.data != DataUse::Keeps) {
     if (row.data != DataUse::Model) run.model_data_ready = false;
     if (row.data != DataUse::Series) run.series_data_ready = false;
+    // Prepared for neither the model nor the series commands: what they kept goes.
+    if (!run.model_data_ready && !run.series_data_ready) session.prepared.reset();
   }
   if ((row.data == DataUse::Model && !run.model_data_ready) ||
       (row.data == DataUse::Series && !run.series_data_ready)) {
