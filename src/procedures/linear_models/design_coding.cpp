@@ -7,7 +7,7 @@
 
 #include "format/number_format.h"
 #include "procedures/linear_models/model_errors.h"
-#include "session/model_tables.h"
+#include "procedures/linear_models/model_tables.h"
 #include "session/session.h"
 
 namespace korvel {

@@ -16,8 +16,8 @@
 #include "procedures/linear_models/least_squares.h"
 #include "procedures/linear_models/model_diagnostics.h"
 #include "procedures/linear_models/model_report.h"
+#include "procedures/linear_models/model_tables.h"
 #include "session/messages.h"
-#include "session/model_tables.h"
 #include "session/session.h"
 
 namespace korvel {

@@ -16,7 +16,7 @@
 
 #include "datafile/case_io.h"
 #include "format/number_format.h"
-#include "session/model_tables.h"
+#include "procedures/linear_models/model_tables.h"
 #include "session/session.h"
 
 namespace korvel {

@@ -13,8 +13,8 @@
 #include "language/sentence_reader.h"
 #include "language/variable_list.h"
 #include "procedures/linear_models/model_errors.h"
+#include "procedures/linear_models/model_tables.h"
 #include "session/messages.h"
-#include "session/model_tables.h"
 #include "session/session.h"
 
 namespace korvel {

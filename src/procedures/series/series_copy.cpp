@@ -19,9 +19,9 @@
 #include "language/sentence_reader.h"
 #include "procedures/common/input_data.h"
 #include "procedures/series/series_plot.h"
+#include "procedures/series/series_work_area.h"
 #include "session/messages.h"
 #include "session/screen_control.h"
-#include "session/series_work_area.h"
 #include "session/session.h"
 
 namespace korvel {
