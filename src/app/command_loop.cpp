@@ -34,11 +34,14 @@
 #include "session/prompts_and_pauses.h"
 #include "session/screen_control.h"
 #include "session/session.h"
+#include "session/startup_tables.h"
 
 namespace korvel {
 namespace {
 
-// Code, key, third letter, checks, procedure, what follows, what it does with the prepared data.
+// Code, key, third letter, checks, procedure, what follows, what it does with the prepared data;
+// then, where the command has them, the extension of the file its first word names and whether
+// its first word is a command word (for Tab completion).
 // Blank keys can never be selected. Of the two ST rows, STE... is the stem-and-leaf display and
 // every other ST... descriptive statistics.
 constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
@@ -47,10 +50,10 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {3, "BO", 0, 0, box_plot, Then::EndOfCommand, DataUse::Drops},
     {4, "ST", 'E', 0, stem_and_leaf, Then::EndOfCommand, DataUse::Drops},
     {5, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Drops},
-    {6, "US", 0, kNeedsWords, use_command, Then::EndOfCommand, DataUse::Drops},
-    {7, "SA", 0, kNeedsWords, save_command, Then::Loop, DataUse::Keeps},
+    {6, "US", 0, kNeedsWords, use_command, Then::EndOfCommand, DataUse::Drops, ".PRX"},
+    {7, "SA", 0, kNeedsWords, save_command, Then::Loop, DataUse::Keeps, ".PRX"},
     {8, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Drops},
-    {9, "PU", 0, kNeedsWords | kNeedsInput, text_copy_command, Then::Loop, DataUse::Drops},
+    {9, "PU", 0, kNeedsWords | kNeedsInput, text_copy_command, Then::Loop, DataUse::Drops, ".DAT"},
     {10, "TT", 0, kNeedsInput | kClear, t_test_command, Then::EndOfCommand, DataUse::Drops},
     {11, "ST", 0, kNeedsInput | kClear, descriptive_statistics, Then::EndOfCommand, DataUse::Drops},
     {12, "TA", 0, kNeedsInput, cross_tabulation, Then::EndOfCommand, DataUse::Drops},
@@ -59,12 +62,13 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {14, "RA", 0, kNeedsOutput | kNeedsInput, rank_command, Then::EndOfCommand, DataUse::Drops},
     {15, "WE", 0, 0, weight_command, Then::Loop, DataUse::Drops},
     {16, "PE", 0, kNeedsInput | kClear, correlation_matrix, Then::EndOfCommand, DataUse::Drops},
-    {17, "SU", 0, kNeedsWords | kClear, submit_command_file, Then::LoopWhenDemo, DataUse::Keeps},
+    {17, "SU", 0, kNeedsWords | kClear, submit_command_file, Then::LoopWhenDemo, DataUse::Keeps,
+     ".CMD"},
     {18, "OU", 0, kNeedsWords, route_output, Then::Loop, DataUse::Keeps},
     {19, "NO", 0, kNeedsWords | kClear, note_command, Then::EndOfCommand, DataUse::Keeps},
     {20, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Keeps},
     {21, "FO", 0, kNeedsWords, decimals_command, Then::Loop, DataUse::Keeps},
-    {22, "HE", 0, kClear, help_command, Then::EndOfCommand, DataUse::Keeps},
+    {22, "HE", 0, kClear, help_command, Then::EndOfCommand, DataUse::Keeps, {}, true},
     {23, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Drops},
     {24, "SI", 0, kNeedsInput, sign_test_command, Then::EndOfCommand, DataUse::Drops},
     {25, "WI", 0, kNeedsInput, wilcoxon_test_command, Then::EndOfCommand, DataUse::Drops},
@@ -73,7 +77,7 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {28, "ME", 0, kNeedsWords, menu_switch, Then::Loop, DataUse::Keeps},
     {29, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Drops},
     {30, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Drops},
-    {31, "ED", 0, kClear, editor_command, Then::EndOfCommand, DataUse::Drops},
+    {31, "ED", 0, kClear, editor_command, Then::EndOfCommand, DataUse::Drops, ".PRX"},
     {32, "CA", 0, kNeedsWords, categorical_command, Then::Loop, DataUse::Model},
     {33, "MO", 0, kNeedsWords, model_command, Then::Loop, DataUse::Model},
     {34, "ES", 0, kClear, estimate_command, Then::EndOfCommand, DataUse::Model},
@@ -82,7 +86,7 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {37, "  ", 0, 0, nullptr, Then::EndOfCommand, DataUse::Drops},
     {38, "TP", 0, kNeedsInput, series_command, Then::EndOfCommand, DataUse::Series},
     {39, "IN", 0, kClear, run_tutorial, Then::EndOfCommand, DataUse::Drops},
-    {40, "PR", 0, 0, help_topic_40, Then::EndOfCommand, DataUse::Drops},
+    {40, "PR", 0, 0, getting_started_command, Then::EndOfCommand, DataUse::Drops},
     {41, "DE", 0, 0, demo_command, Then::LoopWhenDemo, DataUse::Drops},
     {42, "CH", 0, kNeedsWords, drawing_set_switch, Then::Loop, DataUse::Drops},
     {43, "NA", 0, kNeedsInput | kClear, list_variables, Then::EndOfCommand, DataUse::Drops},
@@ -115,11 +119,7 @@ void dispatch(Session& session, const CommandRow& row) {
     return;
   }
   if ((row.checks & kClear) != 0) clear_for_report(session);
-  if (row.procedure != nullptr) {
-    row.procedure(session);
-  } else {
-    command_not_available(session);
-  }
+  row.procedure(session);
   switch (row.then) {
     case Then::EndOfCommand:
       end_of_command(session);
@@ -164,6 +164,8 @@ void loop_step(Session& session) {
   if (row.data != DataUse::Keeps) {
     if (row.data != DataUse::Model) run.model_data_ready = false;
     if (row.data != DataUse::Series) run.series_data_ready = false;
+    // Prepared for neither the model nor the series commands: what they kept goes.
+    if (!run.model_data_ready && !run.series_data_ready) session.prepared.reset();
   }
   if ((row.data == DataUse::Model && !run.model_data_ready) ||
       (row.data == DataUse::Series && !run.series_data_ready)) {
@@ -192,11 +194,6 @@ int find_command(Session& session, std::string_view word, bool report) {
     code = next == kCommands.end() ? 0 : next->code;
   }
   return code;
-}
-
-void command_not_available(Session& session) {
-  console_template(session, " (/' THIS COMMAND IS NOT AVAILABLE IN THIS VERSION.')");
-  session.sentence.position = std::max(session.sentence.position, LINE_COLUMNS);
 }
 
 void reset_run_state(Session& session) {

@@ -1,8 +1,8 @@
 // The command loop: reads the first word of each sentence, matches it against the 43 command
 // keys, runs the checks of the command's row in the command table and calls its procedure.
 //
-// Exports: Procedure, Check, Then, DataUse, CommandRow, command_table, find_command,
-// command_loop, reset_run_state, end_of_command, command_not_available, Job, run_program.
+// Exports: COMMAND_COUNT, Procedure, Check, Then, DataUse, CommandRow, command_table, find_command,
+// command_loop, reset_run_state, end_of_command, Job, run_program.
 #pragma once
 
 #include <array>
@@ -11,11 +11,13 @@
 #include <optional>
 #include <string_view>
 
-#include "session/startup_tables.h"
 
 namespace korvel {
 
 struct Session;
+
+// The number of command codes.
+inline constexpr int COMMAND_COUNT = 43;
 
 using Procedure = void (*)(Session&);
 
@@ -49,9 +51,13 @@ struct CommandRow {
   std::string_view key;
   char third_letter;  // not 0: only words with this third letter; others go to the next row
   std::uint8_t checks;
-  Procedure procedure;  // nullptr: the command is recognised but not available yet
+  Procedure procedure;  // nullptr only in a row without a key, which no word selects
   Then then;
   DataUse data;
+  // For Tab completion: the extension of the kind of file the command's first word names
+  // (empty when it names none), and whether its first word is a command word.
+  std::string_view file_extension = {};
+  bool names_command = false;
 };
 
 // The command table; row k - 1 is command code k.
@@ -65,9 +71,6 @@ void command_loop(Session& session);
 
 void reset_run_state(Session& session);
 void end_of_command(Session& session);
-
-// Says that this version cannot carry out the command, and drops the rest of its line.
-void command_not_available(Session& session);
 
 // A job: a run whose commands come from one command file and from nothing else. No banner, no
 // menu screen, and nothing waits for a keyboard; an error is reported and the file goes on.

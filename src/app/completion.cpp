@@ -3,7 +3,6 @@
 #include "app/completion.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <filesystem>
 #include <optional>
@@ -22,20 +21,6 @@ namespace fs = std::filesystem;
 
 // What ends a word of a command line for completion: a variable name holds none of these.
 constexpr std::string_view kSeparators = " \t/*=,";
-
-// The commands that name a file as their first word, and the extension of its kind.
-struct FileCommand {
-  std::string_view key;
-  std::string_view extension;
-};
-constexpr std::array<FileCommand, 5> kFileCommands = {{
-    {"US", ".PRX"},
-    {"ED", ".PRX"},
-    {"SA", ".PRX"},
-    {"SU", ".CMD"},
-    {"PU", ".DAT"},
-}};
-constexpr std::string_view kHelpKey = "HE";
 
 std::string upper(std::string_view text) {
   std::string out(text);
@@ -208,10 +193,8 @@ std::vector<std::string> words_after(Session& session, const std::vector<std::st
   if (code == 0) return {};
   const CommandRow& row = command_table()[static_cast<std::size_t>(code - 1)];
   if (before.size() == 1 && !after_slash) {
-    for (const FileCommand& command : kFileCommands) {
-      if (row.key == command.key) return file_names(session.folder, command.extension);
-    }
-    if (row.key == kHelpKey) return command_words(session);
+    if (!row.file_extension.empty()) return file_names(session.folder, row.file_extension);
+    if (row.names_command) return command_words(session);
   }
   std::vector<std::string> words = variable_names(session);
   if (const auto topic = help_topic_lines(session, code)) {

@@ -73,11 +73,11 @@ void list_variables(Session& session) {
   }
   run.weight_variable = 0;
   run.save_pending = false;
-  // A new name block: the factors and the model of the names before it are forgotten.
-  session.model = ModelTables();
+  // A new name block: the factors and the model of the names before it and the copies of
+  // series are forgotten; the data are prepared for both the model and the series commands.
+  session.prepared.reset();
   run.model_data_ready = true;
   run.series_data_ready = true;
-  session.series.clear(run.variable_count);
 }
 
 void save_command(Session& session) {
@@ -175,9 +175,8 @@ void prepare_data(Session& session, bool for_series) {
     return;
   }
   // The weight stays: WEIGHT, then the model commands, fit a weighted model.
-  session.model = ModelTables();
+  session.prepared.reset();
   if (!read_input_header(session)) return;
-  session.series.clear(run.variable_count);
   if (for_series) {
     run.series_data_ready = true;
   } else {

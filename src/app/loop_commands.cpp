@@ -104,7 +104,7 @@ void help_command(Session& session) {
   show_help(session, topic);
 }
 
-void help_topic_40(Session& session) {
+void getting_started_command(Session& session) {
   clear_screen(session);
   show_help(session, 40);
 }

@@ -24,10 +24,9 @@
 #include "math/random_numbers.h"
 #include "session/channel_reader.h"
 #include "session/definition_file.h"
-#include "session/model_tables.h"
+#include "session/prepared_data.h"
 #include "session/report_paging.h"
 #include "session/run_state.h"
-#include "session/series_work_area.h"
 #include "terminal/terminal.h"
 
 namespace korvel {
@@ -102,11 +101,9 @@ struct Session {
   // The variables of the file in use (the name block) and the current case.
   DataFileHeader file_header;
   CaseValues case_values;
-  // The copies of series kept between series commands.
-  SeriesWorkArea series;
-
-  // The factors and the model stated for the model commands.
-  ModelTables model;
+  // What the model or the series commands keep prepared from one command to the next (their
+  // factors and stated model, or their copies of series); empty while nothing is prepared.
+  std::unique_ptr<PreparedData> prepared;
   // The state of URAN and NRAN, from the start-up seeds on, for the whole run.
   RandomState random;
 

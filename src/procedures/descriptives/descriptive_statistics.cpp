@@ -45,7 +45,6 @@
 #include "procedures/common/save_file.h"
 #include "session/messages.h"
 #include "session/session.h"
-#include "session/startup_tables.h"
 
 namespace korvel {
 namespace {
@@ -58,10 +57,6 @@ constexpr int BLOCK_SIZE = 5;
 constexpr int FIELD_WIDTH = 12;
 // Values of one variable gathered before they are merged into its sums.
 constexpr int MOMENT_BLOCK = 32;
-// Entries of STATISTICS_OPTIONS, and the code of its BY entry.
-constexpr int OPTION_COUNT = 13;
-constexpr int BY_OPTION = 11;
-
 // The running sums of one selected variable within a group. The mean and the central sums are
 // those of the values as the scale holds them.
 struct Accumulator {
@@ -92,8 +87,8 @@ struct Results {
   double sum = MISSING;  // n * mean
 };
 
-// The statistic switches, in the order of the option words of STATISTICS_OPTIONS
-// (ME SD MI MA RA SK KU SE VA SU): option code k switches statistic k - 1.
+// The statistics, in the order of their option words: option code k switches statistic k - 1.
+// ORDER: the rows of kStatistics.
 enum Statistic : std::size_t {
   kMean,
   kSd,
@@ -108,30 +103,55 @@ enum Statistic : std::size_t {
   kStatisticCount
 };
 
-// The result each switch names, in option order.
-constexpr std::array<double Results::*, kStatisticCount> kOptionResult = {
-    &Results::mean,     &Results::sd,       &Results::minimum, &Results::maximum,  &Results::range,
-    &Results::skewness, &Results::kurtosis, &Results::se,      &Results::variance, &Results::sum,
-};
-
-// The rows of the table after the counts row, in printing order.
-struct Row {
+// One row per statistic, in option order: its option word, the result it reports, its line of
+// the table (counted from 0 after the counts line) and that line's template.
+struct StatisticRow {
   Statistic statistic;
+  std::string_view key;
+  double Results::*result;
+  std::size_t line;
   std::string_view tmpl;
 };
-constexpr std::string_view COUNT_ROW = " (3X,'N OF CASES  ',3X,108A1)";
-constexpr std::array<Row, kStatisticCount> kRows = {{
-    {kMinimum, " (3X,'MINIMUM     ',3X,108A1)"},
-    {kMaximum, " (3X,'MAXIMUM     ',3X,108A1)"},
-    {kRange, " (3X,'RANGE       ',3X,108A1)"},
-    {kMean, " (3X,'MEAN        ',3X,108A1)"},
-    {kVariance, " (3X,'VARIANCE    ',3X,108A1)"},
-    {kSd, " (3X,'STANDARD DEV',3X,108A1)"},
-    {kStdError, " (3X,'STD. ERROR  ',3X,108A1)"},
-    {kSkewness, " (3X,'SKEWNESS    ',3X,108A1)"},
-    {kKurtosis, " (3X,'KURTOSIS    ',3X,108A1)"},
-    {kSum, " (3X,'SUM         ',3X,108A1)"},
+constexpr std::array<StatisticRow, kStatisticCount> kStatistics = {{
+    {kMean, "ME", &Results::mean, 3, " (3X,'MEAN        ',3X,108A1)"},
+    {kSd, "SD", &Results::sd, 5, " (3X,'STANDARD DEV',3X,108A1)"},
+    {kMinimum, "MI", &Results::minimum, 0, " (3X,'MINIMUM     ',3X,108A1)"},
+    {kMaximum, "MA", &Results::maximum, 1, " (3X,'MAXIMUM     ',3X,108A1)"},
+    {kRange, "RA", &Results::range, 2, " (3X,'RANGE       ',3X,108A1)"},
+    {kSkewness, "SK", &Results::skewness, 7, " (3X,'SKEWNESS    ',3X,108A1)"},
+    {kKurtosis, "KU", &Results::kurtosis, 8, " (3X,'KURTOSIS    ',3X,108A1)"},
+    {kStdError, "SE", &Results::se, 6, " (3X,'STD. ERROR  ',3X,108A1)"},
+    {kVariance, "VA", &Results::variance, 4, " (3X,'VARIANCE    ',3X,108A1)"},
+    {kSum, "SU", &Results::sum, 9, " (3X,'SUM         ',3X,108A1)"},
 }};
+static_assert([] {
+  for (std::size_t s = 0; s < kStatisticCount; ++s) {
+    if (kStatistics[s].statistic != s) return false;
+  }
+  return true;
+}());
+
+// The option words for match_keyword: the statistics' keys, then BY.
+constexpr int BY_OPTION = kStatisticCount + 1;
+constexpr std::array<char, 2 * BY_OPTION> kOptionWords = [] {
+  std::array<char, 2 * BY_OPTION> words{};
+  for (std::size_t s = 0; s < kStatisticCount; ++s) {
+    words[2 * s] = kStatistics[s].key[0];
+    words[2 * s + 1] = kStatistics[s].key[1];
+  }
+  words[2 * kStatisticCount] = 'B';
+  words[2 * kStatisticCount + 1] = 'Y';
+  return words;
+}();
+
+// The statistics in the order of their lines in the table.
+constexpr std::array<Statistic, kStatisticCount> kLineOrder = [] {
+  std::array<Statistic, kStatisticCount> order{};
+  for (const StatisticRow& row : kStatistics) order[row.line] = row.statistic;
+  return order;
+}();
+
+constexpr std::string_view COUNT_ROW = " (3X,'N OF CASES  ',3X,108A1)";
 
 // What the sentence asks for.
 struct Request {
@@ -230,9 +250,9 @@ bool read_sentence(Session& session, Request& request) {
       set_defaults(request.show, false);
       continue;
     }
-    const int option = match_keyword(session, true, session.sentence.word,
-                                     {STATISTICS_OPTIONS, 2, OPTION_COUNT, 2})
-                           .value_or(0);
+    const std::string_view words(kOptionWords.data(), kOptionWords.size());
+    const int option =
+        match_keyword(session, true, session.sentence.word, {words, 2, BY_OPTION, 2}).value_or(0);
     if (option == 0) return false;
     if (option == BY_OPTION) {
       if (!read_by_list(session, request)) return false;
@@ -274,7 +294,7 @@ SaveFile begin_save(Session& session, const DataFileHeader& header, const Reques
 // the sum when the sum is shown with BY groups.
 double saved_value(const Results& results, const Request& request) {
   if (request.saved == kMean && request.show[kSum] && request.grouped()) return results.sum;
-  return results.*kOptionResult[request.saved];
+  return results.*kStatistics[request.saved].result;
 }
 
 // Writes the group's case: one value per selected variable.
@@ -529,10 +549,10 @@ void print_block(Session& session, const DataFileHeader& header, const Request& 
   report_template(session, " (18X,10(12A1))", names);
   report_template(session, " (1H )");
   print_row(session, COUNT_ROW, block, &Results::n, -1);
-  for (const Row& row : kRows) {
-    if (request.show[row.statistic]) {
-      print_row(session, row.tmpl, block, kOptionResult[row.statistic],
-                session.run.report_decimals);
+  for (const Statistic statistic : kLineOrder) {
+    if (request.show[statistic]) {
+      const StatisticRow& row = kStatistics[statistic];
+      print_row(session, row.tmpl, block, row.result, session.run.report_decimals);
     }
   }
 }

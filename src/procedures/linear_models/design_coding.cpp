@@ -7,7 +7,7 @@
 
 #include "format/number_format.h"
 #include "procedures/linear_models/model_errors.h"
-#include "session/model_tables.h"
+#include "procedures/linear_models/model_tables.h"
 #include "session/session.h"
 
 namespace korvel {
@@ -88,7 +88,7 @@ void list_continuous_variables(const ModelTables& model, Design& design) {
 }  // namespace
 
 bool count_design_columns(Session& session, Design& design) {
-  const ModelTables& model = session.model;
+  const ModelTables& model = model_tables(session);
   design = Design();
   if (model.dependent_count == 0 || model.term_count == 0 || session.run.variable_count == 0) {
     raise_model_error(session, ModelError::NoModel);
@@ -134,7 +134,7 @@ int design_work_reals(int p, int q) {
 
 bool code_case(Session& session, const Design& design, const CaseValues& values,
                std::int32_t case_number, double& y, std::span<double> x) {
-  const ModelTables& model = session.model;
+  const ModelTables& model = model_tables(session);
   y = values.numeric[static_cast<std::size_t>(model.dependent() - 1)];
   if (!design.anova) {
     code_continuous_case(design, values, x);

@@ -16,8 +16,8 @@
 #include "procedures/linear_models/least_squares.h"
 #include "procedures/linear_models/model_diagnostics.h"
 #include "procedures/linear_models/model_report.h"
+#include "procedures/linear_models/model_tables.h"
 #include "session/messages.h"
-#include "session/model_tables.h"
 #include "session/session.h"
 
 namespace korvel {
@@ -37,8 +37,8 @@ double case_weight(const Session& session, const CaseValues& values) {
 
 // The variables the model codes: the dependent variable, every factor of every term, and the
 // weight.
-CaseSelection model_selection(const Session& session, const DataFileHeader& header) {
-  const ModelTables& model = session.model;
+CaseSelection model_selection(Session& session, const DataFileHeader& header) {
+  const ModelTables& model = model_tables(session);
   CaseSelection selection = case_selection(session, header);
   selection.add(model.dependent());
   for (int t = 0; t < model.term_count; ++t) {
@@ -135,7 +135,7 @@ void estimate_command(Session& session) {
     raise_error(session, Error::OutOfMemory);
     return;
   }
-  CrossProducts sums(design.columns, session.model.constant);
+  CrossProducts sums(design.columns, model_tables(session).constant);
   if (!data_pass(session, header, design, sums)) return;
   const RecordSource records = reread_records(session, design);
   const double n = std::trunc(sums.weight_sum);

@@ -16,7 +16,7 @@
 
 #include "datafile/case_io.h"
 #include "format/number_format.h"
-#include "session/model_tables.h"
+#include "procedures/linear_models/model_tables.h"
 #include "session/session.h"
 
 namespace korvel {
@@ -29,7 +29,7 @@ constexpr const char* kDiagnosticNames[DIAGNOSTICS] = {"ESTIMATE", "RESIDUAL", "
                                                        "    COOK", " STUDENT", "  SEPRED"};
 
 // The name fields of the SAVE file.
-DataFileHeader save_header(const Session& session, const Design& design, bool constant) {
+DataFileHeader save_header(Session& session, const Design& design, bool constant) {
   const int saved_columns = design.columns - (constant ? 1 : 0);
   DataFileHeader header;
   header.variable_count = static_cast<std::int16_t>(DIAGNOSTICS + 1 + saved_columns);
@@ -37,7 +37,7 @@ DataFileHeader save_header(const Session& session, const Design& design, bool co
   header.file_type = 1;
   header.file_precision = 2;
   for (const char* name : kDiagnosticNames) header.names.push_back(std::string(name) + "    ");
-  const ModelTables& model = session.model;
+  const ModelTables& model = model_tables(session);
   header.names.push_back(
       session.file_header.names[static_cast<std::size_t>(model.dependent() - 1)]);
   const bool subscripted = design.anova || design.interaction;

@@ -14,7 +14,7 @@
 #include "format/number_format.h"
 #include "math/probability.h"
 #include "procedures/linear_models/model_errors.h"
-#include "session/model_tables.h"
+#include "procedures/linear_models/model_tables.h"
 #include "session/session.h"
 
 namespace korvel {
@@ -97,7 +97,7 @@ Coefficients coefficient_statistics(const CrossProducts& sums, const Estimate& e
 }
 
 void print_heading_line(Session& session, double n, double r2) {
-  const std::string dependent = name_field(session, session.model.dependent());
+  const std::string dependent = name_field(session, model_tables(session).dependent());
   report_template(
       session,
       " (/' DEP VAR:',12A1,'  N:',I5,'    MULTIPLE R:',F6.3,                "
@@ -122,7 +122,7 @@ constexpr std::string_view COEFFICIENT_LINE =
 
 void print_coefficient_table(Session& session, const Design& design, const Coefficients& c,
                              const Estimate& e) {
-  const ModelTables& model = session.model;
+  const ModelTables& model = model_tables(session);
   const int d = session.run.table_decimals;
   const int small = std::min(d, 5);
   report_template(session,
@@ -201,7 +201,7 @@ bool term_sum_of_squares(const Coefficients& c, const Estimate& e, int first, in
 
 bool print_term_anova(Session& session, const Design& design, const Coefficients& c,
                       const Estimate& e) {
-  const ModelTables& model = session.model;
+  const ModelTables& model = model_tables(session);
   const int d = session.run.table_decimals;
   constexpr std::string_view line = " (2X,12A1,2X,12A1,I5,1X,36A1)";
   print_anova_heading(session);

@@ -13,6 +13,7 @@
 #include "language/sentence_reader.h"
 #include "language/variable_list.h"
 #include "procedures/linear_models/model_errors.h"
+#include "procedures/linear_models/model_tables.h"
 #include "session/messages.h"
 #include "session/session.h"
 
@@ -139,14 +140,15 @@ bool read_category_group(Session& session, const std::string& table, const std::
   if (!categories) return false;
   const std::int16_t k = *categories;
   for (std::int16_t v : named.numbers) {
-    session.model.categories[static_cast<std::size_t>(v - 1)] = static_cast<std::int16_t>(k - 1);
+    model_tables(session).categories[static_cast<std::size_t>(v - 1)] =
+        static_cast<std::int16_t>(k - 1);
   }
   return true;
 }
 
 // dependent -> name {name} "="   Returns false after an error.
 bool read_dependent_part(Session& session, const std::string& table, std::string& ahead) {
-  ModelTables& model = session.model;
+  ModelTables& model = model_tables(session);
   std::string word;
   while (next_word(session, ahead, word) && !word.starts_with("=")) {
     NamedVariables named;
@@ -169,7 +171,7 @@ bool read_dependent_part(Session& session, const std::string& table, std::string
 
 // Stores factor v of the term in table column `column`; checks CONSTANT's place.
 bool store_factor(Session& session, int column, int& factors, std::int16_t v) {
-  ModelTables& model = session.model;
+  ModelTables& model = model_tables(session);
   if (factors == MAX_FACTORS) {
     raise_model_error(session, ModelError::TooManyFactors, MAX_FACTORS);
     return false;
@@ -195,7 +197,7 @@ bool store_factor(Session& session, int column, int& factors, std::int16_t v) {
 
 // rhs -> term {"+" term};  term -> factor {["*"] factor};  factor -> NAME ["(" n ")"]
 bool read_right_hand_side(Session& session, const std::string& table, std::string& ahead) {
-  ModelTables& model = session.model;
+  ModelTables& model = model_tables(session);
   int column = model.dependent_count;  // table column of the current term
   int factors = 0;
   std::string word;
@@ -229,7 +231,7 @@ void categorical_command(Session& session) {
   std::string word;
   while (next_word(session, ahead, word)) {
     if (!read_category_group(session, table, word, ahead)) {
-      session.model.categories.fill(0);
+      model_tables(session).categories.fill(0);
       return;
     }
   }
@@ -237,7 +239,7 @@ void categorical_command(Session& session) {
 
 void model_command(Session& session) {
   if (!input_file_in_use(session)) return;
-  ModelTables& model = session.model;
+  ModelTables& model = model_tables(session);
   const auto categories = model.categories;
   model = ModelTables();
   model.categories = categories;

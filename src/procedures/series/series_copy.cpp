@@ -19,9 +19,9 @@
 #include "language/sentence_reader.h"
 #include "procedures/common/input_data.h"
 #include "procedures/series/series_plot.h"
+#include "procedures/series/series_work_area.h"
 #include "session/messages.h"
 #include "session/screen_control.h"
-#include "session/series_work_area.h"
 #include "session/session.h"
 
 namespace korvel {
@@ -60,7 +60,7 @@ int first_numeric_variable(const DataFileHeader& header) {
 // and after a read that ended in an error (a damaged record, Ctrl-C): no part of a series is
 // kept.
 bool read_series(Session& session, const DataFileHeader& header, int variable, int& c) {
-  SeriesWorkArea& area = session.series;
+  SeriesWorkArea& area = series_work_area(session);
   const int free_reals = SERIES_REALS - area.first_free_real;
   CaseSelection selection = case_selection(session, header);
   selection.add(variable);
@@ -113,7 +113,7 @@ SeriesOptions read_series_options(Session& session) {
 }
 
 bool copy_series(Session& session, VariableList& list, SeriesCopy& copy) {
-  SeriesWorkArea& area = session.series;
+  SeriesWorkArea& area = series_work_area(session);
   if (list.numbers.empty()) {
     const int first = first_numeric_variable(session.file_header);
     if (first == 0) {
@@ -157,12 +157,13 @@ void series_command(Session& session) {
   settings.lower_limit = options.lower_limit;
   settings.upper_limit = options.upper_limit;
   settings.standardise = options.standardise;
-  const int reserve_start = session.series.first_free_real / 2 + 1;
+  const SeriesWorkArea& area = series_work_area(session);
+  const int reserve_start = area.first_free_real / 2 + 1;
   if (reserve_start + settings.lags > WORK_REALS) {
     raise_error(session, Error::OutOfMemory);
     return;
   }
-  const auto first = session.series.reals.begin() + copy.place;
+  const auto first = area.reals.begin() + copy.place;
   plot_series(session, session.file_header.names[static_cast<std::size_t>(copy.variable - 1)],
               std::span<const float>(first, first + copy.n), settings);
 }

@@ -1,15 +1,19 @@
 // The model tables that the categorical-variables and model commands leave for estimation: the
 // category table (levels less one per variable) and the model table (the dependent variable
-// and the factors of each right-hand term). Both are cleared whenever the command loop reads
-// the header of the input data file for the model commands or lists its variables.
+// and the factors of each right-hand term). They are the model commands' prepared data: they
+// last while the data stay prepared for those commands, and start empty whenever the command
+// loop reads the header of the input data file for them or lists its variables.
 //
-// Exports: MAX_FACTORS, MAX_TERM_COLUMNS, CONSTANT_SLOT, MAX_DESIGN_COLUMNS, ModelTables.
+// Exports: MAX_FACTORS, MAX_TERM_COLUMNS, CONSTANT_SLOT, MAX_DESIGN_COLUMNS, ModelTables,
+// model_tables.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "datafile/case_io.h"
+#include "session/prepared_data.h"
+#include "session/session.h"
 
 namespace korvel {
 
@@ -18,7 +22,7 @@ inline constexpr int MAX_TERM_COLUMNS = 50;    // columns of the model table (q 
 inline constexpr int CONSTANT_SLOT = 50;       // name slot of the word CONSTANT
 inline constexpr int MAX_DESIGN_COLUMNS = 50;  // design columns a model may state
 
-struct ModelTables {
+struct ModelTables : PreparedData {
   // c(v) = K - 1 for a factor with K levels, 0 for a continuous variable; index v - 1.
   std::array<std::int16_t, MAX_VARIABLES> categories{};
   // terms[t][f]: variable number of factor f of table column t (column 0 the dependent
@@ -38,6 +42,11 @@ struct ModelTables {
     return categories[static_cast<std::size_t>(variable - 1)];
   }
 };
+
+// The model tables of the session, empty ones when the data were prepared for something else.
+inline ModelTables& model_tables(Session& session) {
+  return prepared_data<ModelTables>(session.prepared);
+}
 
 inline int ModelTables::factor_count(int t) const {
   int f = 0;
