@@ -14,6 +14,7 @@
 #include "datafile/case_io.h"
 #include "session/session.h"
 #include "terminal/terminal.h"
+#include "testing/scripted_terminal.h"
 
 namespace korvel::testing {
 namespace fs = std::filesystem;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "terminal/terminal.h"
+#include "testing/scripted_terminal.h"
 #include "testing/session_runner.h"
 
 namespace korvel {

@@ -9,6 +9,7 @@
 #include "session/session.h"
 #include "session/startup_tables.h"
 #include "terminal/terminal.h"
+#include "testing/scripted_terminal.h"
 #include "testing/session_runner.h"
 
 namespace korvel {

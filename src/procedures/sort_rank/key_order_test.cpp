@@ -19,6 +19,7 @@
 #include "procedures/sort_rank/rank_variables.h"
 #include "session/session.h"
 #include "terminal/terminal.h"
+#include "testing/scripted_terminal.h"
 #include "testing/session_runner.h"
 
 namespace korvel {
