@@ -11,7 +11,7 @@
 
 #include "terminal/terminal.h"
 #include "testing/scripted_terminal.h"
-#include "testing/session_runner.h"
+#include "testing/temp_folder.h"
 
 namespace korvel {
 namespace {

@@ -14,7 +14,7 @@
 #include "session/startup_tables.h"
 #include "terminal/terminal.h"
 #include "testing/scripted_terminal.h"
-#include "testing/session_runner.h"
+#include "testing/temp_folder.h"
 
 namespace korvel {
 namespace {
