@@ -1,7 +1,9 @@
 # Checks every include of the program's sources against the layers: a file may include files of
 # its own folder and of the layers below its own, never of a layer above. A procedure family
-# may also use procedures/common, but no other family. Test files (ending in _test or
-# _test_support) are not checked: a test may use anything below the test support.
+# may also use procedures/common, but no other family. Both forms of include are read,
+# "session/session.h" and <session/session.h>; a bracketed name outside the layers (<vector>,
+# <sys/stat.h>) is a system header. Test files (ending in _test or _test_support) are not
+# checked: a test may use anything below the test support.
 #
 # Usage: cmake -DSOURCE_DIR=<folder holding src/> -DLAYERS=<layers, bottom first, joined by
 #        commas> [-DSTAMP=<file to touch>] -P check_layers.cmake
@@ -38,20 +40,30 @@ foreach(source IN LISTS sources)
     string(APPEND problems "  src/${source}: the folder is not a layer\n")
     continue()
   endif()
-  file(STRINGS "${SOURCE_DIR}/src/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${SOURCE_DIR}/src/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+    string(REGEX MATCH "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)" found "${line}")
+    set(included "${CMAKE_MATCH_2}")
+    if(CMAKE_MATCH_1 STREQUAL "<")
+      set(bracketed TRUE)
+      set(shown "<${included}>")
+    else()
+      set(bracketed FALSE)
+      set(shown "\"${included}\"")
+    endif()
     if(NOT included MATCHES "/")
-      continue()  # a header beside the file
+      continue()  # a header beside the file, or a system header
     endif()
     layer_of("${included}" to to_unit)
-    if(to LESS 0)
-      string(APPEND problems "  src/${source}: \"${included}\" is in no layer\n")
+    if(to LESS 0 AND bracketed)
+      continue()  # a system header (<sys/stat.h>)
+    elseif(to LESS 0)
+      string(APPEND problems "  src/${source}: ${shown} is in no layer\n")
     elseif(to GREATER from)
-      string(APPEND problems "  src/${source}: \"${included}\" is in a layer above\n")
+      string(APPEND problems "  src/${source}: ${shown} is in a layer above\n")
     elseif(from_unit MATCHES "^procedures/" AND to_unit MATCHES "^procedures/"
            AND NOT to_unit STREQUAL from_unit AND NOT to_unit STREQUAL "procedures/common")
-      string(APPEND problems "  src/${source}: \"${included}\" is another procedure family\n")
+      string(APPEND problems "  src/${source}: ${shown} is another procedure family\n")
     endif()
   endforeach()
 endforeach()

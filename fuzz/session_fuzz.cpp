@@ -21,6 +21,7 @@
 #include "format/number_format.h"
 #include "session/session.h"
 #include "terminal/terminal.h"
+#include "testing/scripted_terminal.h"
 #include "testing/session_runner.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "session/interrupts.h"
 #include "session/session.h"
 #include "terminal/terminal.h"
+#include "testing/scripted_terminal.h"
 #include "testing/session_runner.h"
 
 namespace korvel {

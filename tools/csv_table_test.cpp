@@ -13,7 +13,8 @@
 
 #include "datafile/case_io.h"
 #include "format/number_format.h"
-#include "testing/session_runner.h"
+#include "testing/data_file_builder.h"
+#include "testing/temp_folder.h"
 
 namespace korvel {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "csv_table.h"
-#include "testing/session_runner.h"
+#include "testing/temp_folder.h"
 
 namespace korvel {
 namespace {

@@ -11,6 +11,8 @@
 #include "session/session.h"
 #include "session/startup_tables.h"
 #include "terminal/terminal.h"
+#include "testing/scripted_terminal.h"
+#include "testing/sentence_input.h"
 #include "testing/session_runner.h"
 
 namespace korvel {

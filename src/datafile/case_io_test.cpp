@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "format/number_format.h"
-#include "testing/session_runner.h"
+#include "testing/data_file_builder.h"
+#include "testing/temp_folder.h"
 
 namespace korvel {
 namespace {

@@ -24,6 +24,7 @@
 #include "session/startup_tables.h"
 #include "terminal/terminal.h"
 #include "testing/data_session.h"
+#include "testing/scripted_terminal.h"
 #include "testing/session_runner.h"
 
 namespace korvel {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "testing/session_runner.h"
+#include "testing/temp_folder.h"
 
 namespace korvel {
 namespace {

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "terminal/terminal.h"
-#include "testing/session_runner.h"
+#include "testing/scripted_terminal.h"
+#include "testing/temp_folder.h"
 
 namespace korvel {
 namespace {

@@ -11,6 +11,7 @@
 #include "editor/data_entry.h"
 #include "format/number_format.h"
 #include "session/session.h"
+#include "testing/scripted_terminal.h"
 
 namespace korvel {
 namespace {

@@ -11,7 +11,9 @@
 #include "session/session.h"
 #include "session/startup_tables.h"
 #include "terminal/terminal.h"
-#include "testing/session_runner.h"
+#include "testing/scripted_terminal.h"
+#include "testing/sentence_input.h"
+#include "testing/temp_folder.h"
 
 namespace korvel {
 namespace {

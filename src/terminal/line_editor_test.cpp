@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/session_runner.h"
+#include "testing/temp_folder.h"
 
 namespace korvel {
 namespace {

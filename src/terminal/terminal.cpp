@@ -1,4 +1,4 @@
-// The terminal boundary: standard input and output, and a scripted terminal for tests.
+// The terminal boundary: standard input and output.
 #include "terminal/terminal.h"
 
 #include <sys/ioctl.h>
@@ -121,23 +121,6 @@ ScreenSize StdioTerminal::screen_size() const {
     return {};
   }
   return {window.ws_row, window.ws_col};
-}
-
-ScriptedTerminal::ScriptedTerminal(std::vector<std::string> lines, TerminalKind kind, bool utf8)
-    : Terminal(kind), lines_(lines.begin(), lines.end()), utf8_(utf8) {}
-
-void ScriptedTerminal::write(std::string_view bytes) {
-  screen_ += utf8_ ? cp437_to_utf8(bytes) : std::string(bytes);
-}
-
-std::optional<std::string> ScriptedTerminal::read_line() {
-  if (lines_.empty()) return std::nullopt;
-  std::string line = std::move(lines_.front());
-  lines_.pop_front();
-  // A terminal echoes what the user types on its own screen; a pipe shows nothing.
-  if (kind().keyboard_is_terminal && kind().screen_is_terminal) screen_ += line + '\n';
-  cut_line(line);
-  return utf8_ ? utf8_to_cp437(line) : line;
 }
 
 }  // namespace korvel

@@ -1,23 +1,22 @@
 // The terminal boundary: the keyboard and the screen as the program sees them.
 //
 // The program writes and reads bytes of its own character set (128-255 are the characters of
-// code page 437). Two implementations: StdioTerminal (standard input and output, with
-// code page 437 shown as UTF-8 when the locale asks for it) and ScriptedTerminal (keyboard lines
-// given in advance, screen bytes collected) for tests. Either says whether its keyboard and its
-// screen are terminals (TerminalKind): pauses wait only at a terminal keyboard, and control
-// sequences go only to a terminal screen.
+// code page 437). The program's implementation is StdioTerminal (standard input and output, with
+// code page 437 shown as UTF-8 when the locale asks for it); tests have a scripted one of their
+// own (testing/scripted_terminal.h). A terminal says whether its keyboard and its screen are
+// terminals (TerminalKind): pauses wait only at a terminal keyboard, and control sequences go
+// only to a terminal screen.
 //
 // At a terminal the command line can be edited and recalled (CommandLineEditor); the prompt is
 // drawn by the program before the line is read, so the editor is told what the cursor's row shows
 // and redraws exactly that.
 //
 // Exports: TerminalKind, ScreenSize, Reply, TextEncoding, detect_terminal_kind, Terminal,
-// CommandLineEditor, StdioTerminal, ScriptedTerminal, cp437_to_ascii, locale_encoding; and, from
+// CommandLineEditor, StdioTerminal, cp437_to_ascii, locale_encoding; and, from
 // datafile/code_page.h, cp437_to_utf8, utf8_to_cp437, locale_name, locale_is_utf8.
 #pragma once
 
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -154,28 +153,6 @@ class StdioTerminal : public Terminal {
   bool utf8_;
   std::unique_ptr<CommandLineEditor> editor_;
   int lost_error_ = 0;
-};
-
-// Keyboard lines fixed in advance; what is written is kept in screen(). A terminal echoes the
-// lines as they are typed on its screen; a pipe does not. With utf8 set the screen
-// receives UTF-8 and the lines are read back as StdioTerminal reads them.
-class ScriptedTerminal : public Terminal {
- public:
-  explicit ScriptedTerminal(std::vector<std::string> lines = {}, TerminalKind kind = {},
-                            bool utf8 = false);
-  void write(std::string_view bytes) override;
-  std::optional<std::string> read_line() override;
-  void add_line(std::string line) { lines_.push_back(std::move(line)); }
-  const std::string& screen() const { return screen_; }
-  void clear_screen_text() { screen_.clear(); }
-  ScreenSize screen_size() const override { return size_; }
-  void set_screen_size(ScreenSize size) { size_ = size; }
-
- private:
-  std::deque<std::string> lines_;
-  std::string screen_;
-  bool utf8_;
-  ScreenSize size_;
 };
 
 // Code page 437 bytes as plain ASCII: each byte above 127 becomes "?".

@@ -19,7 +19,9 @@
 #include "procedures/sort_rank/rank_variables.h"
 #include "session/session.h"
 #include "terminal/terminal.h"
-#include "testing/session_runner.h"
+#include "testing/data_file_builder.h"
+#include "testing/scripted_terminal.h"
+#include "testing/temp_folder.h"
 
 namespace korvel {
 namespace {
