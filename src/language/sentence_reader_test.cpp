@@ -100,6 +100,7 @@ TEST_F(SentenceReader, MatchKeywordComparesTheFirstLCharacters) {
     int length, count, width;
     int result;
   } cases[] = {
+      // keys of two letters, five entries
       {"PLOT", keys, 2, 5, 2, 1},
       {"PL", keys, 2, 5, 2, 1},
       {"PLX", keys, 2, 5, 2, 1},
@@ -108,9 +109,11 @@ TEST_F(SentenceReader, MatchKeywordComparesTheFirstLCharacters) {
       {"ZZ", keys, 2, 5, 2, 0},
       {"P", keys, 2, 5, 2, 0},
       {"", keys, 2, 5, 2, 0},  // blank entries never match
-      {"E", editor, 2, 5, 2, 1},                   // "E " matches E ...
-      {"EX", editor, 2, 5, 2, 0},                  // ... but not EX
+      // the editor's keys: a one-letter key ends in a blank
+      {"E", editor, 2, 5, 2, 1},   // "E " matches E ...
+      {"EX", editor, 2, 5, 2, 0},  // ... but not EX
       {"FI", editor, 2, 5, 2, 4},
+      // entries of twelve characters, compared over their whole width
       {"AB", names, 12, 3, 12, 1},
       {"AB$", names, 12, 3, 12, 2},
       {"X(2)", names, 12, 3, 12, 3},
@@ -125,7 +128,6 @@ TEST_F(SentenceReader, MatchKeywordComparesTheFirstLCharacters) {
   }
   EXPECT_EQ(terminal_.screen(), "");  // nothing is reported without report set
 }
-
 
 TEST_F(SentenceReader, ReadIntegerTakesDigitsOnly) {
   struct Case {
