@@ -14,7 +14,7 @@ cp "$data"/SURVEY.PRX "$data"/GROWTH.PRX "$work"/
 test_name=completion_terminal_test
 source "$(dirname "$0")/tmux_helpers.sh"
 
-tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "$(pane_env) $korvel; sleep 5"
+start_program
 wait_for "Press ENTER <-' or RETURN"
 tmux send-keys -t "$session" Enter
 wait_for "If you are a new user, type DEMO"
@@ -35,8 +35,7 @@ tmux send-keys -t "$session" C-u
 # ST is the start of two commands: the first Tab adds nothing, the second lists them both, and
 # the line stands again below the list.
 tmux send-keys -t "$session" -l "ST"
-key Tab
-key Tab
+tmux send-keys -t "$session" Tab Tab
 wait_for "STATISTICS  STEM"
 wait_until '[ "$(screen | grep -v "^\$" | tail -1)" = " >ST" ]'
 tmux send-keys -t "$session" -l "AT AG"

@@ -16,7 +16,7 @@ test_name=demo_terminal_test
 source "$(dirname "$0")/tmux_helpers.sh"
 pause="Press ENTER <-' or RETURN to go on, Esc to stop the demonstration"
 
-tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "$(pane_env) $korvel; sleep 5"
+start_program
 wait_for "Press ENTER <-' or RETURN"
 tmux send-keys -t "$session" Enter
 wait_for "If you are a new user, type DEMO"

@@ -19,7 +19,7 @@ source "$(dirname "$0")/tmux_helpers.sh"
 case1="       1         1.000        1.000       12.500       16.600"
 case9="       9         9.000        1.000       12.400       16.400"
 
-tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "$(pane_env) $korvel; sleep 5"
+start_program
 wait_for "Press ENTER <-' or RETURN"
 tmux send-keys -t "$session" Enter
 wait_for "If you are a new user, type DEMO"
@@ -32,8 +32,8 @@ tmux send-keys -t "$session" -l "5"
 wait_row 4 "       1  5      1.000        1.000       12.500       16.600"
 key C-c
 wait_row 4 "$case1"
-key Enter
-# The arrows still move the cursor: a value typed lands on case 3.
+tmux send-keys -t "$session" Enter
+# The arrows still move the cursor: a value typed lands on case 3 (not 4: Enter stored nothing).
 key Down
 key Down
 type_line "7"
@@ -52,8 +52,14 @@ tmux send-keys -t "$session" -l "LET Z = 1"
 wait_row 20 "   >LET Z = 1"
 key C-c
 wait_row 20 "   >"
-key Enter
+tmux send-keys -t "$session" Enter
+# A letter typed after it shows once the Enter has been taken; an error of the Enter would stand
+# below the command line by then.
+tmux send-keys -t "$session" -l "X"
+wait_row 20 "   >X"
 absent "ERROR"
+key C-c
+wait_row 20 "   >"
 
 # Values pasted in the window are echoed and stored one after another.
 key Escape

@@ -15,7 +15,7 @@ cp "$data"/GROWTH.PRX "$work"/
 test_name=editor_terminal_test
 source "$(dirname "$0")/tmux_helpers.sh"
 
-tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "$(pane_env) $korvel; sleep 5"
+start_program
 wait_for "Press ENTER <-' or RETURN"
 tmux send-keys -t "$session" Enter
 wait_for "If you are a new user, type DEMO"
@@ -28,17 +28,21 @@ type_line "'name\$'"
 wait_row 3 "   Case     HEIGHT         NAME\$"
 # Home puts the cursor on case 1; the values go along the case and on to the next.
 key Home
-for value in 1.5 "'Ann'" 2 "'Bo'" 3; do
-  type_line "$value"
-  sleep 0.2
-done
+type_line "1.5"
+wait_row 4 "       1         1.500"
+type_line "'Ann'"
 wait_row 4 "       1         1.500          Ann"
+type_line "2"
+wait_row 5 "       2         2.000"
+type_line "'Bo'"
 wait_row 5 "       2         2.000           Bo"
+type_line "3"
 wait_row 6 "       3         3.000"
-# Up twice and right: case 1's name is replaced, then the cursor moves on to case 2.
+# Up twice, and Right, which stays on the last variable: case 1's name is replaced, then the
+# cursor moves on to case 2.
 key Up
 key Up
-key Right
+tmux send-keys -t "$session" Right
 type_line "'Cy'"
 wait_row 4 "       1         1.500           Cy"
 # PgDn scrolls the last case to the top row; Home brings case 1 back.

@@ -18,8 +18,7 @@ source "$(dirname "$0")/tmux_helpers.sh"
 # Starts the program in a new pane and waits for the menu screen; the prompt stands at column 4
 # of row 12 with the cursor after it.
 start() {
-  tmux kill-session -t "$session" 2>/dev/null || true
-  tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "$(pane_env) $korvel; sleep 5"
+  start_program
   wait_for "Press ENTER <-' or RETURN"
   tmux send-keys -t "$session" Enter
   wait_for "If you are a new user, type DEMO"

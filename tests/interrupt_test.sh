@@ -64,9 +64,7 @@ no_temporary_files
 rm big.csv
 
 # Ctrl-C in a real terminal.
-# The program runs alone in the pane (Ctrl-C reaches no shell), and the pane stays after it.
-tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "$(pane_env) exec $korvel"
-tmux set-option -t "$session" remain-on-exit on >/dev/null
+start_program
 wait_for "Press ENTER <-' or RETURN"
 tmux send-keys -t "$session" Enter
 wait_for "If you are a new user, type DEMO"
@@ -80,7 +78,7 @@ wait_for " AFTER CTRL-C"
 if screen | grep -qF "UNABLE TO DECIPHER"; then fail "the discarded line was run"; fi
 # Command files that submit each other are stopped, and the keyboard takes over again.
 tmux send-keys -t "$session" "SUBMIT PING" Enter
-sleep 0.5
+wait_for " PONG"
 tmux send-keys -t "$session" C-c
 wait_for "INTERRUPTED.  THE COMMAND WAS STOPPED."
 tmux send-keys -t "$session" "NO 'BACK AGAIN'" Enter
@@ -89,15 +87,13 @@ wait_for " BACK AGAIN"
 tmux send-keys -t "$session" "OUTPUT END" Enter
 tmux send-keys -t "$session" "QUIT" Enter
 wait_until "grep -q 'INPUT STATEMENTS FOR THIS JOB' END.DAT 2>/dev/null"
-tmux kill-session -t "$session"
 
 # Ctrl-\ (SIGQUIT) at the command line, while the line editor has the terminal without echo,
 # ends the run as SIGTERM does and gives the terminal its mode back. The shell in the pane
 # outlives the signal and shows how the program ended and the terminal's mode after it.
 printf 'trap : QUIT\n%s %s\necho "status $?" >quit.txt\nstty -a >>quit.txt\n' \
   "$(pane_env)" "$korvel" >quit.sh
-tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "sh quit.sh"
-tmux set-option -t "$session" remain-on-exit on >/dev/null
+start_pane "sh quit.sh" 80 24
 wait_for "Press ENTER <-' or RETURN"
 tmux send-keys -t "$session" Enter
 wait_for "If you are a new user, type DEMO"

@@ -168,8 +168,14 @@ printf 'SAVE PIPED\nUSE SURVEY\nSORT AGE\nNOTE AFTERWARDS\n' > PIPE.CMD
 for where in pipe full; do
   rm -f PIPED.PRX
   if [ "$where" = pipe ]; then
-    (sleep 0.3 && exec "$korvel" --quiet PIPE.CMD 2> err) | true
-    status=${PIPESTATUS[0]}
+    # A pipe whose reader has gone before the job starts: the fifo is opened for reading and
+    # writing, then for writing, and the reading end is closed.
+    mkfifo gone
+    exec 5<>gone 6>gone 5<&-
+    status=0
+    "$korvel" --quiet PIPE.CMD >&6 2> err || status=$?
+    exec 6>&-
+    rm gone
     reason="Broken pipe"
   elif [ -w /dev/full ]; then
     "$korvel" --quiet PIPE.CMD > /dev/full 2> err

@@ -26,8 +26,7 @@ row_of() {
 # Starts the program in a fresh pane of the given size and environment, past the banner, with
 # SURVEY in use.
 start() {
-  tmux kill-session -t "$session" 2>/dev/null || true
-  tmux new-session -d -s "$session" -x "$1" -y "$2" -c "$work" "$3 $korvel; sleep 5"
+  start_program "$@"
   wait_for "Press ENTER <-' or RETURN"
   tmux send-keys -t "$session" Enter
   wait_for "If you are a new user, type DEMO"
@@ -53,7 +52,7 @@ absent "[6~"
 echo old > "$work/RES.DAT"
 type_line "OUTPUT RES"
 wait_for "DO YOU WANT TO WRITE OVER IT? (Y OR N)"
-key Up
+tmux send-keys -t "$session" Up
 type_line "Y"
 type_line "NOTE 'written'"
 type_line "OUTPUT *"

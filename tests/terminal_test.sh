@@ -13,7 +13,7 @@ cp "$share"/KORVEL.DEF "$share"/KORVEL.MEN "$share"/KORVEL.HLP "$work"/
 test_name=terminal_test
 source "$(dirname "$0")/tmux_helpers.sh"
 
-tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "$(pane_env) $korvel; sleep 5"
+start_program
 wait_for "##############################################################"
 wait_for "A Personal Version of PRAXON"
 wait_for "Press ENTER <-' or RETURN"

@@ -11,7 +11,7 @@ cp "$share"/KORVEL.DEF "$share"/KORVEL.MEN "$share"/KORVEL.HLP "$share"/KORVEL.T
 test_name=tutorial_terminal_test
 source "$(dirname "$0")/tmux_helpers.sh"
 
-tmux new-session -d -s "$session" -x 80 -y 24 -c "$work" "$(pane_env) $korvel; sleep 5"
+start_program
 wait_for "Press ENTER <-' or RETURN"
 tmux send-keys -t "$session" Enter
 wait_for "If you are a new user, type DEMO"

@@ -104,14 +104,25 @@ TEST_F(SentenceReader, MatchKeywordComparesTheFirstLCharacters) {
     int length, count, width;
     int result;
   } cases[] = {
-      {"PLOT", keys, 2, 5, 2, 1},    {"PL", keys, 2, 5, 2, 1},    {"PLX", keys, 2, 5, 2, 1},
+      // keys of two letters, five entries
+      {"PLOT", keys, 2, 5, 2, 1},
+      {"PL", keys, 2, 5, 2, 1},
+      {"PLX", keys, 2, 5, 2, 1},
       {"STEM", keys, 2, 5, 2, 2},  // the first matching entry wins
-      {"NA", keys, 2, 5, 2, 5},      {"ZZ", keys, 2, 5, 2, 0},    {"P", keys, 2, 5, 2, 0},
-      {"", keys, 2, 5, 2, 0},      // blank entries never match
+      {"NA", keys, 2, 5, 2, 5},
+      {"ZZ", keys, 2, 5, 2, 0},
+      {"P", keys, 2, 5, 2, 0},
+      {"", keys, 2, 5, 2, 0},  // blank entries never match
+      // the editor's keys: a one-letter key ends in a blank
       {"E", editor, 2, 5, 2, 1},   // "E " matches E ...
       {"EX", editor, 2, 5, 2, 0},  // ... but not EX
-      {"FI", editor, 2, 5, 2, 4},    {"AB", names, 12, 3, 12, 1}, {"AB$", names, 12, 3, 12, 2},
-      {"X(2)", names, 12, 3, 12, 3}, {"A", names, 12, 3, 12, 0},  {"ABC", names, 12, 3, 12, 0},
+      {"FI", editor, 2, 5, 2, 4},
+      // entries of twelve characters, compared over their whole width
+      {"AB", names, 12, 3, 12, 1},
+      {"AB$", names, 12, 3, 12, 2},
+      {"X(2)", names, 12, 3, 12, 3},
+      {"A", names, 12, 3, 12, 0},
+      {"ABC", names, 12, 3, 12, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);

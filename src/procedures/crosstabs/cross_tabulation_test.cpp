@@ -363,8 +363,10 @@ TEST(TableCapacity, CategoriesCellsAndReserve) {
   EXPECT_EQ(table_capacity(7, 2, 1).max_categories, 41);
   EXPECT_EQ(table_capacity(7, 3, 1).max_categories, 27);
   const TableCapacity two_way = table_capacity(7, 2, 1);
-  EXPECT_EQ(two_way.max_cells, (1500 - 14 - 4 - 164) / 3);
-  EXPECT_EQ(two_way.reserve, (1000 - 10 - 439 - 1 - 1) / 3);
+  // Seven variables in the file, two in the table, one before the "*": 439 cells and a reserve
+  // of 183, worked out by hand from the capacity formulas in the header (41 categories).
+  EXPECT_EQ(two_way.max_cells, 439);
+  EXPECT_EQ(two_way.reserve, 183);
   // Every problem that fits keeps a cell's key, nv digits in base max_categories, in 64 bits.
   for (int nf = 1; nf <= 50; ++nf) {
     for (int nv = 1; nv <= 500; ++nv) {

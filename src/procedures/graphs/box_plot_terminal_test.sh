@@ -20,7 +20,7 @@ expect_line() {
   screen | sed 's/ *$//' | grep -qxF -- "$1" || fail "no line: $1"
 }
 
-tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" "LANG=C.UTF-8 $korvel; sleep 5"
+start_program 80 25
 wait_for "Press ENTER <-' or RETURN"
 tmux send-keys -t "$session" Enter
 wait_for "If you are a new user, type DEMO"

@@ -1,10 +1,9 @@
 // The option sentence of the series command, read from real input lines.
-#include "procedures/series/series_copy.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "procedures/series/series_copy.h"
 #include "session/session.h"
 #include "session/startup_tables.h"
 #include "terminal/terminal.h"
