@@ -12,6 +12,7 @@
 #include "session/session.h"
 #include "session/startup_tables.h"
 #include "terminal/terminal.h"
+#include "testing/scripted_terminal.h"
 
 namespace korvel {
 namespace {
