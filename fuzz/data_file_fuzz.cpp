@@ -1,7 +1,5 @@
 // Fuzz target of the data-file reader: any bytes, read as a data file from memory and from a
 // file, must give the same records and never crash, hang or run out of memory.
-//
-// Exports: LLVMFuzzerTestOneInput.
 #include <sys/mman.h>
 #include <unistd.h>
 

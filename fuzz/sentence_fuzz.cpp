@@ -3,8 +3,6 @@
 // readers are called in an order drawn from the first byte until the keyboard has no more
 // lines. Nothing may crash or hang, and each reader must keep its promises: positions inside
 // the line, read_number never setting error_flag, list entries naming existing fields.
-//
-// Exports: LLVMFuzzerTestOneInput.
 #include <sys/mman.h>
 #include <unistd.h>
 

@@ -6,8 +6,6 @@
 // line is typed: the run cannot reach outside its folder. An input that begins with "|" is piped
 // in instead of typed: the keyboard and the screen are then not a terminal, pauses neither wait
 // nor read, and no control sequence is written.
-//
-// Exports: LLVMFuzzerTestOneInput.
 #include <unistd.h>
 
 #include <cstdint>

@@ -3,8 +3,6 @@
 // and run on three cases, one of them all missing. Nothing may crash, and the evaluator must
 // keep its promises: every numeric value it stores is finite (never an infinity or a NaN), the
 // worksheet's counts stay consistent, and a failed compile leaves an empty area.
-//
-// Exports: LLVMFuzzerTestOneInput.
 #include <array>
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,4 @@
 // CSV tables and their conversion to and from data files.
-//
-// Exports: CsvReader, parse_csv, csv_line, export_number, import_csv_file, export_data_file,
-// no_end_mark_warning (declared in csv_table.h).
 #include "csv_table.h"
 
 #include <cerrno>

@@ -1,7 +1,4 @@
 // Foreign data files converted to and from data files through ReadStat.
-//
-// Exports: foreign_format, import_foreign_file, export_foreign_file (declared in
-// foreign_file.h).
 #include "foreign_file.h"
 
 #include <readstat.h>

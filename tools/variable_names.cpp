@@ -1,6 +1,4 @@
 // Variable names made from headings, valid and unique.
-//
-// Exports: name_field, name_columns (declared in variable_names.h).
 #include "variable_names.h"
 
 #include <algorithm>

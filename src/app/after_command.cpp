@@ -1,6 +1,4 @@
 // The steps the command loop takes after every command.
-//
-// Exports: after_command, flush_reports (declared in after_command.h).
 #include "app/after_command.h"
 
 #include "procedures/common/save_file.h"

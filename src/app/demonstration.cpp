@@ -1,7 +1,4 @@
 // The demonstration at a terminal.
-//
-// Exports: demonstrating_at_terminal, show_demonstrated_command, demonstration_pause (declared in
-// demonstration.h).
 #include "app/demonstration.h"
 
 #include <optional>

@@ -1,9 +1,5 @@
 // Case input and output: the records before the cases, and the cases themselves, in either
 // precision.
-//
-// Exports: DataFileHeader::is_string, read_file_header, read_case, write_case,
-// write_format_marker, write_comment, write_end_of_comments, write_header_and_names
-// (declared in case_io.h).
 #include "datafile/case_io.h"
 
 #include <algorithm>

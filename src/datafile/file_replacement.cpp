@@ -1,7 +1,5 @@
 // Replacing a file through a temporary file and a rename, and the list of temporary files that
 // an interrupt removes.
-//
-// Exports: FileReplacement, remove_temporary_files (declared in file_replacement.h).
 #include "datafile/file_replacement.h"
 
 #include <fcntl.h>

@@ -1,7 +1,5 @@
 // Record framing of data files: the buffered reader and the writer that replaces its target
 // only when the new file is complete.
-//
-// Exports: RecordReader, RecordWriter (declared in record_stream.h).
 #include "datafile/record_stream.h"
 
 #include <fcntl.h>

@@ -1,7 +1,5 @@
 // The upper tail of the chi-square distribution.
 //
-// Exports chi_square_upper_tail (declared in math/probability.h).
-//
 // Guards first: df > 100000 gives 0, df < 1 gives 1, x < 1.0E-15 gives 1. Then, with
 // a = df / 2 and y = x / 2:
 //   df > 100            Wilson-Hilferty cube-root transformation to a normal deviate z;

@@ -1,8 +1,6 @@
 // The upper tail of the F distribution, which also gives every two-tailed t probability:
 // P(|T| >= |t|) on df degrees of freedom is f_upper_tail(t^2, 1, df).
 //
-// Exports f_upper_tail (declared in math/probability.h).
-//
 // Guards, in order: m < 1 or n < 1 gives 1; f <= 0 gives 1; f > 650000 gives 1.0E-15.
 // Otherwise, with FA = f m rounded to a 32-bit real, X = n / (n + FA) and Y = 1 - X, the exact
 // finite sums of the incomplete beta function where one applies (Y = 0 gives 1 there):

@@ -1,7 +1,5 @@
 // The gamma function of a positive real.
 //
-// Exports gamma_function (declared in math/probability.h).
-//
 // Regimes in z = x:
 //   z < 2         shift up by Gamma(z) = Gamma(z + k) / (z (z + 1) ... (z + k - 1)) into [2, 3)
 //   2 <= z <= 3   a polynomial of degree 15 in t = z - 2

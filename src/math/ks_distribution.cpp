@@ -23,8 +23,6 @@
 // two_sample_ks_tail counts the monotone lattice paths from (0, 0) to (m, m) (a step right takes
 // a value of the first sample, a step up one of the second, in pooled order) that keep
 // |i - j| < k wherever the pooled value changes; P(D < k / m) is that count over C(2m, m).
-//
-// Exports: ks_distribution, limiting_ks_distribution, two_sample_ks_tail.
 #include "math/ks_distribution.h"
 
 #include <algorithm>

@@ -8,8 +8,6 @@
 //               the tail of z by normal_upper_tail_single
 //   df <= 60    the series of the 64-bit tail (lower-tail series, or the asymptotic series of
 //               the upper tail for a large statistic), rounded to 32 bits
-//
-// Exports: binomial_two_tail, normal_upper_tail_single, chi_square_upper_tail_single.
 #include "math/nonparametric_probability.h"
 
 #include <cmath>

@@ -1,7 +1,5 @@
 // The standard normal distribution: its upper tail and its inverse.
 //
-// Exports normal_upper_tail and normal_quantile (declared in math/probability.h).
-//
 // normal_upper_tail(z) = P(Z >= z) evaluates the normal integral with the two polynomials of
 // ACM Algorithm 209 in y = |z| / 2:
 //   y = 0        x = 0                          (result exactly 0.5)

@@ -1,8 +1,5 @@
 // Reading the cases of a session's data file: interruptions and damaged records become errors,
 // and a file without its end mark is said to be so.
-//
-// Exports: read_case, read_selected, read_case_record and read_case_view for a ChannelReader
-// (declared in channel_reader.h).
 #include "session/channel_reader.h"
 
 #include <algorithm>

@@ -1,7 +1,4 @@
 // Finding the companion files.
-//
-// Exports: find_companion_file, say_where_companion_was_sought, with_sample_folder (declared in
-// companion_files.h).
 #include "session/companion_files.h"
 
 #include <array>

@@ -1,6 +1,4 @@
 // The interruption raised as an error.
-//
-// Exports: take_interrupt (declared in interrupts.h).
 #include "session/interrupts.h"
 
 #include "session/messages.h"

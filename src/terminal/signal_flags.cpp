@@ -1,6 +1,4 @@
 // The signal handlers and their flags.
-//
-// Exports: the functions declared in signal_flags.h.
 #include "terminal/signal_flags.h"
 
 #include <unistd.h>

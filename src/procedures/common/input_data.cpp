@@ -1,7 +1,4 @@
 // Reading the input data file as every procedure does.
-//
-// Exports: read_data_file_header, rewind_input_data, replication_count, case_count_bound,
-// case_selection, select_numeric_variables (declared in input_data.h).
 #include "procedures/common/input_data.h"
 
 #include <filesystem>

@@ -1,7 +1,4 @@
 // Putting a written file in place, or discarding it.
-//
-// Exports: discard_unfinished_save, put_file_in_place, keep_save_file, report_narrowed_values
-// (declared in save_file.h).
 #include "procedures/common/save_file.h"
 
 #include "session/interrupts.h"

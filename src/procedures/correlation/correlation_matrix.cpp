@@ -15,8 +15,6 @@
 // cases, so the matrix does not depend on how many cases the work area could hold at once; the
 // capacity of that block still decides whether the problem fits. Counts are 64-bit (the pairwise
 // ones 64-bit reals, whole numbers exact up to 2^53): weights of up to 32000 never make them wrap.
-//
-// Exports: correlation_matrix, correlation_block_capacity (declared in correlation_matrix.h).
 #include "procedures/correlation/correlation_matrix.h"
 
 #include <algorithm>

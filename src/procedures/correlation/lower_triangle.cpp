@@ -1,6 +1,4 @@
 // The lower-triangle matrix printer.
-//
-// Exports: print_lower_triangle (declared in lower_triangle.h).
 #include "procedures/correlation/lower_triangle.h"
 
 #include <algorithm>

@@ -11,8 +11,6 @@
 //
 // Capacities come from the program's work areas (see table_capacity); a table that passes
 // them raises "OUT OF MEMORY" whatever the memory of the machine.
-//
-// Exports: table_capacity, cross_tabulation (declared in cross_tabulation.h).
 #include "procedures/crosstabs/cross_tabulation.h"
 
 #include <algorithm>

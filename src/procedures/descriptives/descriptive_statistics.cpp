@@ -22,9 +22,6 @@
 //
 // The cases may be split into BY groups (the file sorted by the BY variables); each group
 // prints its own table and writes one case to a pending SAVE file.
-//
-// Exports: descriptive_statistics, rewind_input_data, replication_count
-// (declared in descriptive_statistics.h).
 #include "procedures/descriptives/descriptive_statistics.h"
 
 #include <algorithm>

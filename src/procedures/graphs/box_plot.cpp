@@ -7,8 +7,6 @@
 // Columns: col(v) = floor((v - min) / w) with w = (max - min) / 60 rounded to 32 bits, and 1
 // for 0; a column beyond +-32000 raises the precision message once per box and is not shown,
 // like every column outside 1 ... 60.
-//
-// Exports: box_plot (declared in box_plot.h).
 #include "procedures/graphs/box_plot.h"
 
 #include <algorithm>

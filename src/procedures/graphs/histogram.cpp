@@ -11,8 +11,6 @@
 //
 // Mean and standard deviation come from one updating pass (d = x - mean rounded to 32 bits,
 // mean += d / i, S2 += d^2 (1 - 1/i)).
-//
-// Exports: histogram (declared in histogram.h).
 #include "procedures/graphs/histogram.h"
 
 #include <array>

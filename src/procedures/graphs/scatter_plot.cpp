@@ -11,8 +11,6 @@
 // nearest of the 61 columns. A Y variable with a symbol marks its points with it (a second
 // symbol at one place shows '"' from the second plot of the run on); without a symbol the
 // points are counted: one shows drawing character 13, two to nine their number, more a 9.
-//
-// Exports: scatter_plot (declared in scatter_plot.h).
 #include "procedures/graphs/scatter_plot.h"
 
 #include <algorithm>

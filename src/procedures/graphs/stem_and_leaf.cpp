@@ -8,8 +8,6 @@
 // the other lines hold s <= v < s + m. Lines are printed from the stem of the lower adjacent
 // value to the line that holds the upper one, so every value inside the fences is shown.
 // Values beyond the inner fences are listed apart, one line per stem, above and below the body.
-//
-// Exports: stem_and_leaf (declared in stem_and_leaf.h).
 #include "procedures/graphs/stem_and_leaf.h"
 
 #include <algorithm>

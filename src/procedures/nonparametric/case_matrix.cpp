@@ -4,8 +4,6 @@
 // the tests use wherever a stored copy would have counted. Values are rounded to 32-bit reals;
 // a finite value beyond their range becomes an infinity of its sign, and a missing value (the
 // missing-value code, or a NaN from a file written elsewhere) becomes a NaN.
-//
-// Exports: read_test_cases, load_test_cases.
 #include "procedures/nonparametric/case_matrix.h"
 
 #include <cmath>

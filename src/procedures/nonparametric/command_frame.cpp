@@ -8,9 +8,6 @@
 //   KS          n_max = min((1500 - 2 NV - v^2) div (v + 2), (1000 - v) div 2)
 // with n_max >= 2 required ("div" truncates). n_max limits the number of variables only: the
 // cases are held in storage that grows with the file.
-//
-// Exports: open_test_frame, sign_test_fits, wilcoxon_case_capacity, friedman_case_capacity,
-// ks_case_capacity, fitted_width.
 #include "procedures/nonparametric/command_frame.h"
 
 #include <algorithm>

@@ -5,8 +5,6 @@
 //   chi^2 = 12 / (n k (k + 1)) sum_j R_j^2 - 3 n (k + 1)      (no correction for ties)
 //   W = chi^2 / (n (k - 1))                                   (Kendall's concordance)
 // and the probability is the chi-square tail on k - 1 degrees of freedom (32-bit form).
-//
-// Exports: friedman_test_command (declared in friedman_test.h).
 #include "procedures/nonparametric/friedman_command.h"
 
 #include <algorithm>

@@ -12,8 +12,6 @@
 // of each run of equal pooled values), and P = two_sample_ks_tail(K, m), exact given the ties
 // for m * m < 10000 and from the limiting distribution at sqrt(m / 2) D beyond. A pair with
 // m = 0 has no D or P: both show as missing, and a line after the matrices says why.
-//
-// Exports: ks_test_command (declared in ks_test.h).
 #include "procedures/nonparametric/ks_command.h"
 
 #include <algorithm>

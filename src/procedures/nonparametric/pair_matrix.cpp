@@ -3,8 +3,6 @@
 // Each panel of up to five columns starts with two empty lines and the columns' names,
 // " (//18X,10(12A1))", then an empty line " (1H )"; the rows follow, each with its variable's
 // name, " (2X,12A1,4X,...)".
-//
-// Exports: print_count_matrix, print_lower_matrix.
 #include "procedures/nonparametric/pair_matrix.h"
 
 #include <algorithm>

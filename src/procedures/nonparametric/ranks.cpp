@@ -8,8 +8,6 @@
 // beyond eight words, so that a bucket holds a few words on average. Linear time on any
 // arrangement of values, and no storage beyond the words. Any order of equal values serves the
 // rank tests, where every member of a run of ties gets the same rank.
-//
-// Exports: sort_items, average_ranks, short_row_ranks.
 #include "procedures/nonparametric/ranks.h"
 
 #include <algorithm>

@@ -8,8 +8,6 @@
 //   N <= 25     P = 2 P(X <= k), X binomial with N trials and probability 1/2 (at most 1)
 //   N > 25      P = 2 (1 - Q(z)), z = (k - N/2 + 0.5) / sqrt(N/4) (continuity corrected,
 //               rounded to 32 bits), Q the normal upper tail; at most 1
-//
-// Exports: sign_test_command (declared in sign_test.h).
 #include "procedures/nonparametric/sign_command.h"
 
 #include <algorithm>

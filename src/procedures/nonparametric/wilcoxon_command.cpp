@@ -7,8 +7,6 @@
 // of differences (counting repetitions),
 //   z = (T - N (N + 1) / 4) / sqrt(N (N + 1) (2N + 1) / 24)      (no correction for ties)
 // rounded to 32 bits, and P = 2 (1 - Q(z)) with Q the normal upper tail; N = 0 gives P = 1.
-//
-// Exports: wilcoxon_test_command (declared in wilcoxon_test.h).
 #include "procedures/nonparametric/wilcoxon_command.h"
 
 #include <algorithm>

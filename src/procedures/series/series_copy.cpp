@@ -5,8 +5,6 @@
 // the copies made before it. It stays while the data stay prepared, so a second series command
 // on the same variable does not read the file again; the space it takes is given back only when
 // the data are prepared anew.
-//
-// Exports: series_command, read_series_options, copy_series (declared in series_copy.h).
 #include "procedures/series/series_copy.h"
 
 #include <algorithm>

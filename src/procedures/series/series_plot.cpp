@@ -9,8 +9,6 @@
 // 1 ... 51 as reals and then truncated, so a value far outside the scale is drawn at the
 // nearer end. Given limits that leave the scale no width (equal limits, or one limit at the
 // opposite extreme of the data) are replaced by the data's extremes.
-//
-// Exports: plot_series (declared in series_plot.h).
 #include "procedures/series/series_plot.h"
 
 #include <algorithm>

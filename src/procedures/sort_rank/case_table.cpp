@@ -1,7 +1,5 @@
 // Cases of a data file held in memory as their records: reading, the values inside a record,
 // and writing the records in a new order.
-//
-// Exports: CaseTable members, load_cases, write_cases (declared in case_table.h).
 #include "procedures/sort_rank/case_table.h"
 
 #include <algorithm>

@@ -1,6 +1,4 @@
 // Shell sort of an index by its keys.
-//
-// Exports: sort_index (declared in index_sort.h).
 #include "procedures/sort_rank/index_sort.h"
 
 #include <cstddef>

@@ -7,9 +7,6 @@
 // for a negative one (then unsigned order is numeric order), -0 written as 0. A missing value,
 // the missing-value code or a NaN alike, is written as eight 0x00 bytes, below -infinity: all
 // missing values come first and compare equal.
-//
-// Exports: key_width, encode_keys, key_order_room, stable_key_order, sort_run_size,
-// sorted_counts (declared in key_order.h).
 #include "procedures/sort_rank/key_order.h"
 
 #include <algorithm>

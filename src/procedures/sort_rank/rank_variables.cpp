@@ -7,8 +7,6 @@
 // Ranking: the case numbers are ordered by value with sort_index; missing values come first and
 // keep MISSING; the others get ranks 1, 2, ... in that order, and a run of m equal values gets
 // the mean of its ranks, its first rank plus (m - 1) / 2. Equality is exact.
-//
-// Exports: rank_command, rank_values (declared in rank_variables.h).
 #include "procedures/sort_rank/rank_variables.h"
 
 #include <cstdint>

@@ -1,6 +1,4 @@
 // The variable list of SORT and RANK, and the release of their SAVE file.
-//
-// Exports: read_rewrite_list, release_save_file (declared in rewrite_file.h).
 #include "procedures/sort_rank/rewrite_file.h"
 
 #include <algorithm>

@@ -5,8 +5,6 @@
 // The progress lines " n CASES SORTED" are those of a sort that merges runs of 700 div k cases
 // (100 div k with a string key) for k keys: one line per run merged, none when the first run
 // holds the file.
-//
-// Exports: sort_command (declared in sort_cases.h).
 #include "procedures/sort_rank/sort_cases.h"
 
 #include <algorithm>

@@ -1,6 +1,4 @@
 // One block of working memory that the system may back with large pages.
-//
-// Exports: WorkArea members (declared in work_area.h).
 #include "procedures/sort_rank/work_area.h"
 
 #include <sys/mman.h>

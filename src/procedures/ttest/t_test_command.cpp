@@ -9,8 +9,6 @@
 // variable, so that squares of extreme deviations neither overflow nor vanish; t and the degrees
 // of freedom are formed on that scale. The two-tailed probability of t on df degrees of freedom
 // is the upper tail of F(1, df) at t^2.
-//
-// Exports: t_test_command (declared in t_test.h).
 #include "procedures/ttest/t_test_command.h"
 
 #include <algorithm>
