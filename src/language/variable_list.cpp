@@ -1,4 +1,4 @@
-// Variable lists and the index sort.
+// Variable lists: typed names turned into variable numbers.
 //
 // A typed name is matched against the name block with match_keyword over 12 characters with
 // entries 12 wide: the field's leading blanks are skipped and the word must end where the

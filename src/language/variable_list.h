@@ -1,5 +1,4 @@
-// Variable lists: the names typed in a sentence turned into variable numbers, and the index sort
-// used to order cases by a key.
+// Variable lists: the names typed in a sentence turned into variable numbers.
 //
 // A name field is 12 characters: the name right-aligned in positions 1-8, position 9 "$" for a
 // string variable or "(" for a subscripted name, positions 10-12 the subscript's digits and ")"

@@ -1,5 +1,5 @@
 // Tests of variable lists (names, string marks, subscript ranges, the sign that ends a list,
-// the errors and their messages) and of the index sort.
+// the errors and their messages).
 #include "language/variable_list.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,8 @@
 start-up seeds 13579, 12345, 313, written from the published recurrence, with the three
 quotients and their sum rounded to 32-bit reals, and the exact normal quantile of each value.
 Prints one line per draw: the draw number, x, y, z, the uniform value and its normal quantile.
-The table in random_numbers_test.cpp holds this script's output."""
+The table of the test WichmannHillFromTheStartUpSeeds
+(src/transform/transformation_evaluator_test.cpp) holds this script's output."""
 import struct
 from statistics import NormalDist
 
