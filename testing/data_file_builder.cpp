@@ -3,16 +3,14 @@
 
 #include <stdexcept>
 
-#include "datafile/case_io.h"
-
 namespace korvel::testing {
 namespace fs = std::filesystem;
 
 void write_data_file(const fs::path& path, const std::vector<std::string>& names,
-                     const std::vector<std::vector<Cell>>& rows, int precision) {
+                     const std::vector<std::vector<Cell>>& rows, Precision precision) {
   DataFileHeader header;
   header.variable_count = static_cast<std::int16_t>(names.size());
-  header.file_precision = static_cast<std::int16_t>(precision);
+  header.file_precision = precision;
   for (const std::string& name : names) {
     const bool is_string = !name.empty() && name.back() == '$';
     const std::string bare = is_string ? name.substr(0, name.size() - 1) : name;

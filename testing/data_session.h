@@ -20,7 +20,7 @@ class DataSession : public ::testing::Test {
  protected:
   // Writes the input data file X.PRX.
   void data(const std::vector<std::string>& names, const std::vector<std::vector<Cell>>& rows,
-            int precision = 2) {
+            Precision precision = Precision::Double) {
     write_data_file(path("X.PRX"), names, rows, precision);
   }
 

@@ -46,7 +46,7 @@ TEST_F(DataSession, UseListsTheNamesFiveToALine) {
 }
 
 TEST_F(DataSession, NamesNotesSinglePrecision) {
-  write_data_file(runner_.folder().path() / "SINGLE.PRX", {"X"}, {{1.0}}, 1);
+  write_data_file(runner_.folder().path() / "SINGLE.PRX", {"X"}, {{1.0}}, Precision::Single);
   const auto lines = session({"USE SINGLE", "NA"});
   EXPECT_TRUE(has_lines(
       lines, {" VARIABLES IN KORVEL FILE ARE:", "          X", "",
@@ -60,7 +60,7 @@ TEST_F(DataSession, UnusableFilesAreRefusedWithTheirMessages) {
   {
     DataFileHeader header;
     header.variable_count = 1;
-    header.file_type = 2;
+    header.file_type = static_cast<FileType>(2);
     header.names = {"       X    "};
     header.numeric_count = 1;
     RecordWriter writer;

@@ -62,7 +62,7 @@ Cell read_cell(std::string_view cell, double& value) {
 // The names and types of the columns, checked: at most 50, a string column never subscripted.
 // strings[k] tells whether a cell of column k holds something other than a number.
 bool describe_columns(const std::vector<std::string>& headings, const std::vector<bool>& strings,
-                      std::int16_t precision, DataFileHeader& header,
+                      Precision precision, DataFileHeader& header,
                       std::vector<std::string>& warnings, std::string& error) {
   std::size_t count = headings.size();
   if (count > static_cast<std::size_t>(MAX_VARIABLES)) {
@@ -116,7 +116,7 @@ bool row_values(const std::vector<std::string>& row, int line, const DataFileHea
     }
     double value = MISSING;
     Cell cell = read_cell(row[k], value);
-    bool single = header.file_precision == 1;
+    bool single = header.file_precision == Precision::Single;
     bool too_big_for_single =
         single && std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max());
     // So small that single precision would hold 0: the case writer would store it as missing.
@@ -289,13 +289,13 @@ std::string csv_line(const std::vector<std::string>& fields) {
   return line;
 }
 
-std::string export_number(double value, std::int16_t precision) {
+std::string export_number(double value, Precision precision) {
   if (value == MISSING) return {};
   char text[64];
   std::to_chars_result result{};
   // Whole numbers of ordinary size are written in full, never as 1e+05.
   bool whole = std::fabs(value) < 1e15 && value == std::trunc(value);
-  if (precision == 1) {
+  if (precision == Precision::Single) {
     auto narrow = static_cast<float>(value);
     result = whole ? std::to_chars(text, text + sizeof text, narrow, std::chars_format::fixed, 0)
                    : std::to_chars(text, text + sizeof text, narrow, std::chars_format::general);
@@ -361,7 +361,7 @@ bool write_rows(std::istream& in, const std::filesystem::path& source, const Dat
 }  // namespace
 
 bool import_csv_file(const std::filesystem::path& source, const std::filesystem::path& target,
-                     std::int16_t precision, bool utf8_text, std::vector<std::string>& warnings,
+                     Precision precision, bool utf8_text, std::vector<std::string>& warnings,
                      std::string& error) {
   error.clear();
   std::ifstream in;
@@ -462,7 +462,7 @@ bool export_data_file(const std::filesystem::path& source, const std::filesystem
     error = source.string() + " holds more than " + std::to_string(MAX_VARIABLES) + " variables";
     return false;
   }
-  if (status != HeaderStatus::Ok || header.file_type != 1) {
+  if (status != HeaderStatus::Ok || header.file_type != FileType::Cases) {
     error = source.string() + " is not a readable data file";
     return false;
   }

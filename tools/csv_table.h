@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datafile/case_io.h"
 #include "variable_names.h"
 
 namespace korvel {
@@ -61,11 +62,11 @@ bool parse_csv(std::string_view text, CsvTable& table, std::string& error);
 std::string csv_line(const std::vector<std::string>& fields);
 
 // A value as written to CSV: empty for MISSING, otherwise the shortest text that reads back
-// to the same value in the file's precision (1 single, 2 double); integers have no point.
-std::string export_number(double value, std::int16_t precision);
+// to the same value in the file's precision; integers have no point.
+std::string export_number(double value, Precision precision);
 
 // Reads a CSV file in two passes (the column types, then the cases) and writes it as a data
-// file at target (precision 1 or 2): format marker, end of comments, header, names and one
+// file at target in the given precision: format marker, end of comments, header, names and one
 // case per row. Headings become names by name_columns (each change a warning). A column is a
 // string variable when its heading ends in "$" or a cell holds something other than a number,
 // an empty cell, ".", "NA" or "NaN" (any case), which are missing numbers. With utf8_text
@@ -75,7 +76,7 @@ std::string export_number(double value, std::int16_t precision);
 // target untouched, on a subscripted heading over strings, more than 50 columns, a malformed
 // or ragged table, a number out of range or a file that cannot be read or written.
 bool import_csv_file(const std::filesystem::path& source, const std::filesystem::path& target,
-                     std::int16_t precision, bool utf8_text, std::vector<std::string>& warnings,
+                     Precision precision, bool utf8_text, std::vector<std::string>& warnings,
                      std::string& error);
 
 // Writes the data file source as CSV at target: a heading line of names (NAME$ for a string

@@ -100,17 +100,23 @@ TEST(CsvLine, QuotesOnlyWhenNeeded) {
 TEST(ExportNumber, ShortestTextThatReadsBack) {
   struct Case {
     double value;
-    std::int16_t precision;
+    Precision precision;
     std::string text;
   };
   const Case cases[] = {
-      {MISSING, 2, ""},        {MISSING, 1, ""},
-      {3.0, 2, "3"},           {-42.0, 1, "-42"},
-      {100000.0, 2, "100000"}, {123456789012.0, 2, "123456789012"},
-      {0.1, 2, "0.1"},         {static_cast<double>(0.1f), 1, "0.1"},
-      {-0.25, 2, "-0.25"},     {1e20, 2, "1e+20"},
-      {1.5e-7, 2, "1.5e-07"},  {123456.5, 2, "123456.5"},
-      {0.0, 2, "0"},
+      {MISSING, Precision::Double, ""},
+      {MISSING, Precision::Single, ""},
+      {3.0, Precision::Double, "3"},
+      {-42.0, Precision::Single, "-42"},
+      {100000.0, Precision::Double, "100000"},
+      {123456789012.0, Precision::Double, "123456789012"},
+      {0.1, Precision::Double, "0.1"},
+      {static_cast<double>(0.1f), Precision::Single, "0.1"},
+      {-0.25, Precision::Double, "-0.25"},
+      {1e20, Precision::Double, "1e+20"},
+      {1.5e-7, Precision::Double, "1.5e-07"},
+      {123456.5, Precision::Double, "123456.5"},
+      {0.0, Precision::Double, "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -119,7 +125,7 @@ TEST(ExportNumber, ShortestTextThatReadsBack) {
   // Awkward doubles come back bit for bit.
   for (double value :
        {1.0 / 3.0, 2.0 / 3.0 * 1e-300, 1e308 / 7.0, 0.1 + 0.2, -1.0e36 * 1.0000001}) {
-    std::string text = export_number(value, 2);
+    std::string text = export_number(value, Precision::Double);
     double back = 0.0;
     std::from_chars(text.data(), text.data() + text.size(), back);
     EXPECT_EQ(back, value) << text;
@@ -158,8 +164,8 @@ TEST_F(CsvFileTest, ImportThenExportGivesSameTable) {
       "2,\"South, east\",,12,-0.25\n"
       "3,\"a \"\"q\"\"\",1e+20,,\n"
       "4,\"two\nlines\",-7,x,100000\n";
-  for (std::int16_t precision : {std::int16_t{1}, std::int16_t{2}}) {
-    SCOPED_TRACE(precision);
+  for (Precision precision : {Precision::Single, Precision::Double}) {
+    SCOPED_TRACE(static_cast<int>(precision));
     write_text(file("in.csv"), table);
     std::vector<std::string> warnings;
     std::string error;
@@ -195,7 +201,9 @@ TEST_F(CsvFileTest, LongStringsAreCutWithWarning) {
              "NAME,N,SIGN\nabcdefghijklmnop,1,€5\nGrößenordnung,2,≠ €\nÄÖÜäöüÄÖÜäöü,3,\n");
   std::vector<std::string> warnings;
   std::string error;
-  ASSERT_TRUE(import_csv_file(file("in.csv"), file("T.PRX"), 2, true, warnings, error)) << error;
+  ASSERT_TRUE(
+      import_csv_file(file("in.csv"), file("T.PRX"), Precision::Double, true, warnings, error))
+      << error;
   EXPECT_EQ(warnings, (std::vector<std::string>{
                           "column SIGN$: 3 character(s) the code page lacks became \"?\"",
                           "column NAME$: 2 value(s) cut to 12 characters"}));
@@ -222,7 +230,9 @@ TEST_F(CsvFileTest, MissingWordsKeepAColumnNumeric) {
     write_text(file("in.csv"), std::string("Pop,N\n12,1\n") + c.cell + ",2\n");
     std::vector<std::string> warnings;
     std::string error;
-    ASSERT_TRUE(import_csv_file(file("in.csv"), file("T.PRX"), 2, true, warnings, error)) << error;
+    ASSERT_TRUE(
+        import_csv_file(file("in.csv"), file("T.PRX"), Precision::Double, true, warnings, error))
+        << error;
     EXPECT_TRUE(warnings.empty());
     ASSERT_TRUE(export_data_file(file("T.PRX"), file("out.csv"), true, warnings, error)) << error;
     EXPECT_EQ(read_text(file("out.csv")), std::string(c.names) + ",N\n12,1\n" + c.row + ",2\n");
@@ -236,22 +246,23 @@ TEST_F(CsvFileTest, ImportRefusesBadTables) {
   struct Case {
     const char* what;
     std::string text;
-    std::int16_t precision;
+    Precision precision;
     std::string error;  // the message after "in.csv, " for parse errors
   };
   const Case cases[] = {
-      {"51 columns", wide + "\n", 2,
+      {"51 columns", wide + "\n", Precision::Double,
        "the table has 51 columns; a data file holds at most 50 variables"},
-      {"quote not closed", "A,B\n\"1,2\n", 2, "in.csv, line 2: a quoted field is not closed"},
-      {"ragged row", "A,B\n1,2\n3\n", 2,
+      {"quote not closed", "A,B\n\"1,2\n", Precision::Double,
+       "in.csv, line 2: a quoted field is not closed"},
+      {"ragged row", "A,B\n1,2\n3\n", Precision::Double,
        "in.csv, line 3: the line has 1 fields, the heading line 2"},
-      {"subscripted string column", "X(1)\nabc\n", 2,
+      {"subscripted string column", "X(1)\nabc\n", Precision::Double,
        "column 1 (\"X(1)\"): a subscripted name cannot hold strings"},
-      {"number out of range", "A\n1\n1e999\n", 2,
+      {"number out of range", "A\n1\n1e999\n", Precision::Double,
        "line 3: the number 1e999 in column A is out of range"},
-      {"too large for single precision", "A\n1e39\n", 1,
+      {"too large for single precision", "A\n1e39\n", Precision::Single,
        "line 2: the number 1e39 in column A is out of range"},
-      {"too small for single precision", "A\n1\n-1e-50\n", 1,
+      {"too small for single precision", "A\n1\n-1e-50\n", Precision::Single,
        "line 3: the number -1e-50 in column A is out of range"},
   };
   for (const Case& c : cases) {
@@ -333,7 +344,8 @@ TEST_F(CsvFileTest, ValuesThatChangeOnTheWayAreWarnedAbout) {
                           "column B: 1 value(s) not finite (NaN or infinite) written as missing"}));
   // The round trip keeps the columns numeric.
   warnings.clear();
-  ASSERT_TRUE(import_csv_file(file("odd.csv"), file("BACK.PRX"), 2, true, warnings, error))
+  ASSERT_TRUE(
+      import_csv_file(file("odd.csv"), file("BACK.PRX"), Precision::Double, true, warnings, error))
       << error;
   EXPECT_TRUE(warnings.empty());
   RecordReader reader;
@@ -345,13 +357,13 @@ TEST_F(CsvFileTest, ValuesThatChangeOnTheWayAreWarnedAbout) {
   // Numbers that become the missing-value code once stored.
   struct Case {
     const char* text;
-    std::int16_t precision;
+    Precision precision;
     std::size_t warnings;
   } cases[] = {
-      {"A\n-1e36\n5\n", 2, 1},
-      {"A\n-9.99999999e35\n", 1, 1},
-      {"A\n-9.99999999e35\n", 2, 0},
-      {"A\n-1e35\n", 1, 0},
+      {"A\n-1e36\n5\n", Precision::Double, 1},
+      {"A\n-9.99999999e35\n", Precision::Single, 1},
+      {"A\n-9.99999999e35\n", Precision::Double, 0},
+      {"A\n-1e35\n", Precision::Single, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -373,7 +385,8 @@ TEST_F(CsvFileTest, ValuesThatChangeOnTheWayAreWarnedAbout) {
   ASSERT_TRUE(export_data_file(file("NONE.PRX"), file("none.csv"), true, warnings, error)) << error;
   EXPECT_EQ(read_text(file("none.csv")), "");
   EXPECT_EQ(warnings, std::vector<std::string>{"2 case(s) without variables are not written"});
-  ASSERT_TRUE(import_csv_file(file("none.csv"), file("NONE2.PRX"), 2, true, warnings, error))
+  ASSERT_TRUE(import_csv_file(file("none.csv"), file("NONE2.PRX"), Precision::Double, true,
+                              warnings, error))
       << error;
   ASSERT_TRUE(reader.open(file("NONE2.PRX")));
   ASSERT_EQ(read_file_header(reader, header), HeaderStatus::Ok);

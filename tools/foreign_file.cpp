@@ -258,7 +258,7 @@ bool import_foreign_file(const std::filesystem::path& source, ForeignFormat form
     return false;
   }
   DataFileHeader header;
-  header.file_precision = 2;
+  header.file_precision = Precision::Double;
   std::vector<std::string> notes;
   name_kept_columns(reading, header, notes);
   RecordWriter file;
@@ -329,7 +329,7 @@ bool open_data_file(const std::filesystem::path& source, RecordReader& file, Dat
                                             : "cannot open " + source.string();
     return false;
   }
-  if (read_file_header(file, header) != HeaderStatus::Ok || header.file_type != 1) {
+  if (read_file_header(file, header) != HeaderStatus::Ok || header.file_type != FileType::Cases) {
     error = source.string() + " is not a readable data file";
     return false;
   }

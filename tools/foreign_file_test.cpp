@@ -37,7 +37,8 @@ class ForeignFileTest : public ::testing::Test {
     write_text(file(name + ".csv"), table);
     std::vector<std::string> warnings;
     std::string error;
-    EXPECT_TRUE(import_csv_file(file(name + ".csv"), file(name + ".PRX"), 2, true, warnings, error))
+    EXPECT_TRUE(import_csv_file(file(name + ".csv"), file(name + ".PRX"), Precision::Double, true,
+                                warnings, error))
         << error;
     return file(name + ".PRX");
   }
@@ -72,7 +73,8 @@ TEST_F(ForeignFileTest, RoundTripsThroughEveryWritableFormat) {
       "4,,-0.25,,\n";
   std::vector<std::string> warnings;
   std::string error;
-  ASSERT_TRUE(import_csv_file(file("source.csv"), file("SOURCE.PRX"), 2, true, warnings, error))
+  ASSERT_TRUE(import_csv_file(file("source.csv"), file("SOURCE.PRX"), Precision::Double, true,
+                              warnings, error))
       << error;
   EXPECT_EQ(warnings,
             (std::vector<std::string>{"heading \"Population total\" renamed POPULATI",

@@ -160,8 +160,9 @@ int convert(const std::vector<std::string_view>& arguments) {
   std::string error;
   bool ok = false;
   if (is_csv(source)) {
-    ok = korvel::import_csv_file(source, target, single ? 1 : 2, korvel::locale_is_utf8(), warnings,
-                                 error);
+    ok = korvel::import_csv_file(source, target,
+                                 single ? korvel::Precision::Single : korvel::Precision::Double,
+                                 korvel::locale_is_utf8(), warnings, error);
   } else if (source_format) {
     ok = korvel::import_foreign_file(source, *source_format, target, selected, warnings, error);
   } else if (is_csv(target)) {
@@ -193,9 +194,12 @@ int convert_csv(std::string_view direction, const std::vector<std::string_view>&
   std::vector<std::string> warnings;
   std::string error;
   const bool utf8 = korvel::locale_is_utf8();
-  bool ok = direction == "import"
-                ? korvel::import_csv_file(files[0], files[1], single ? 1 : 2, utf8, warnings, error)
-                : korvel::export_data_file(files[0], files[1], utf8, warnings, error);
+  bool ok =
+      direction == "import"
+          ? korvel::import_csv_file(files[0], files[1],
+                                    single ? korvel::Precision::Single : korvel::Precision::Double,
+                                    utf8, warnings, error)
+          : korvel::export_data_file(files[0], files[1], utf8, warnings, error);
   return finish(ok, warnings, error);
 }
 

@@ -203,9 +203,6 @@ void reset_run_state(Session& session) {
   run.save_pending = false;
   run.model_data_ready = false;
   run.series_data_ready = false;
-  run.file_type = 1;
-  run.file_precision = 2;
-  run.variable_count = 0;
   close_data_channel(session.input_data);
   close_data_channel(session.save);
   session.text_copy.writer.close();

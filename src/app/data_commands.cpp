@@ -20,17 +20,11 @@ namespace {
 // The text copy's lines are written in blocks of about this many characters.
 constexpr std::size_t kTextCopyBlock = 32 * 1024;
 
-// Reads the header of the input data file into the session: the name block and the counts.
+// Reads the header of the input data file into the session: the counts, codes and names.
 // Raises error 10 for a file that cannot be read, 15 for one with too many variables.
 bool read_input_header(Session& session) {
   DataFileHeader header;
   if (!read_data_file_header(session, session.input_data.reader, header)) return false;
-  RunState& run = session.run;
-  run.file_type = header.file_type;
-  run.file_precision = header.file_precision;
-  run.variable_count = header.variable_count;
-  run.numeric_count = header.numeric_count;
-  run.string_count = header.string_count;
   session.file_header = std::move(header);
   return true;
 }
@@ -51,16 +45,13 @@ void use_command(Session& session) {
     close_data_channel(session.input_data);
     session.run.input_data_file = Channel::None;
     session.file_header = DataFileHeader();
-    session.run.variable_count = 0;
-    session.run.numeric_count = 0;
-    session.run.string_count = 0;
   }
 }
 
 void list_variables(Session& session) {
   if (!read_input_header(session)) return;
   RunState& run = session.run;
-  if (run.file_type != 1) {
+  if (session.file_header.file_type != FileType::Cases) {
     raise_error(session, Error::WrongKindOfData);
     return;
   }
@@ -68,7 +59,7 @@ void list_variables(Session& session) {
   for (const std::string& name : session.file_header.names) names.chars(name);
   console_template(session, " (' VARIABLES IN KORVEL FILE ARE:')");
   console_template(session, " (5(3X,12A1))", names);
-  if (run.file_precision == 1) {
+  if (session.file_header.file_precision == Precision::Single) {
     console_template(session, " (/' DATA ARE STORED IN SINGLE PRECISION')");
   }
   run.weight_variable = 0;
@@ -88,7 +79,7 @@ void save_command(Session& session) {
       !save.writer.is_open()) {
     return;
   }
-  save.precision = 2;
+  save.precision = Precision::Double;
   bool written = write_format_marker(save.writer);
   // The word after the name (normally "/") has been consumed; comments and options follow.
   if (!session.name_ended_line) {
@@ -98,9 +89,9 @@ void save_command(Session& session) {
       if (session.sentence.quoted) {
         written = write_comment(save.writer, word) && written;
       } else if (word.starts_with("SI")) {
-        save.precision = 1;
+        save.precision = Precision::Single;
       } else if (word.starts_with("DO")) {
-        save.precision = 2;
+        save.precision = Precision::Double;
       }
     }
   }

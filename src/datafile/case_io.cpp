@@ -80,14 +80,14 @@ void put_field(std::uint8_t* p, const std::string& text) {
 }
 
 std::size_t real_size(const DataFileHeader& header) {
-  return header.file_precision == 1 ? sizeof(float) : sizeof(double);
+  return header.file_precision == Precision::Single ? sizeof(float) : sizeof(double);
 }
 
 // Appends one numeric value in the file's precision at p; returns the bytes written. A value
 // single precision cannot hold is written as missing and counted in `narrowed`.
 std::size_t put_numeric(std::uint8_t* p, const DataFileHeader& header, double value,
                         std::int32_t& narrowed) {
-  if (header.file_precision == 1) {
+  if (header.file_precision == Precision::Single) {
     // MISSING is stored as the 32-bit -1.0E36; everything else rounds to the nearest float.
     float narrow = MISSING32;
     if (beyond_single_precision(value)) {
@@ -103,7 +103,7 @@ std::size_t put_numeric(std::uint8_t* p, const DataFileHeader& header, double va
 }
 
 double get_numeric(const std::uint8_t* p, const DataFileHeader& header) {
-  if (header.file_precision == 1) {
+  if (header.file_precision == Precision::Single) {
     float narrow = get_real<float, std::uint32_t>(p);
     // The 32-bit code widened would be -1.0000000409184788E36, not MISSING.
     return narrow == MISSING32 ? MISSING : static_cast<double>(narrow);
@@ -171,13 +171,15 @@ HeaderStatus read_file_header(RecordReader& file, DataFileHeader& header) {
     if (!read_exactly(file, first, first.size())) return HeaderStatus::Unreadable;
   }
   header.variable_count = get_int16(&first[0]);
-  header.file_type = get_int16(&first[2]);
-  header.file_precision = get_int16(&first[4]);
+  header.file_type = static_cast<FileType>(get_int16(&first[2]));
+  header.file_precision = static_cast<Precision>(get_int16(&first[4]));
   header.names.clear();
   header.numeric_count = 0;
   header.string_count = 0;
   if (header.variable_count < 0) return HeaderStatus::Unreadable;
-  if (header.file_precision != 1 && header.file_precision != 2) return HeaderStatus::Unreadable;
+  if (header.file_precision != Precision::Single && header.file_precision != Precision::Double) {
+    return HeaderStatus::Unreadable;
+  }
   // The names are read even for too many variables: a count without its names is a damaged
   // header, not a large file.
   if (!read_names(file, header)) return HeaderStatus::Unreadable;
@@ -219,7 +221,7 @@ CaseSelection::CaseSelection(const DataFileHeader& header)
   usable_ = count_ <= MAX_VARIABLES && header.names.size() >= count_ && header.numeric_count >= 0 &&
             header.string_count >= 0;
   if (!usable_) return;
-  single_ = header.file_precision == 1;
+  single_ = header.file_precision == Precision::Single;
   const std::size_t width = real_size(header);
   std::size_t next_numeric = 0;
   std::size_t next_string = static_cast<std::size_t>(header.numeric_count) * width;
@@ -295,7 +297,7 @@ bool write_case(RecordWriter& file, const DataFileHeader& header, const CaseValu
   // variables are all of one kind. They are taken only when no variable is left out: the header
   // counts the kept variables alone, and a longer record would be read as damage.
   bool all_strings = header.numeric_count == 0;
-  bool all_double = header.string_count == 0 && header.file_precision != 1;
+  bool all_double = header.string_count == 0 && header.file_precision != Precision::Single;
   bool none_left_out = std::none_of(header.names.begin(), header.names.begin() + count,
                                     [](const std::string& name) { return is_left_out(name); });
   if (!check_all && none_left_out && (all_strings || all_double)) {
@@ -352,7 +354,10 @@ bool write_header_and_names(RecordWriter& file, const DataFileHeader& header) {
   for (std::size_t k = 0; k < count; ++k) {
     if (!is_left_out(header.names[k])) ++kept;
   }
-  if (!write_three_integers(file, kept, header.file_type, header.file_precision)) return false;
+  if (!write_three_integers(file, kept, static_cast<std::int16_t>(header.file_type),
+                            static_cast<std::int16_t>(header.file_precision))) {
+    return false;
+  }
   std::array<std::uint8_t, NAME_LENGTH> field;
   for (std::size_t k = 0; k < count; ++k) {
     if (is_left_out(header.names[k])) continue;

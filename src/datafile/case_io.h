@@ -7,9 +7,9 @@
 // numeric values (32-bit or 64-bit reals, in the order of the numeric variables) followed by
 // the string values (12 characters each). Missing values are stored as -1.0E36.
 //
-// Exports: MAX_VARIABLES, NAME_LENGTH, DataFileHeader, CaseValues, HeaderStatus,
-// read_file_header, read_case, CaseSelection, read_selected, beyond_single_precision, write_case,
-// write_format_marker, write_comment, write_end_of_comments, write_header_and_names.
+// Exports: MAX_VARIABLES, NAME_LENGTH, FileType, Precision, DataFileHeader, CaseValues,
+// HeaderStatus, read_file_header, read_case, CaseSelection, read_selected, beyond_single_precision,
+// write_case, write_format_marker, write_comment, write_end_of_comments, write_header_and_names.
 #pragma once
 
 #include <cstddef>
@@ -26,12 +26,23 @@ namespace korvel {
 inline constexpr int MAX_VARIABLES = 50;
 inline constexpr int NAME_LENGTH = 12;
 
+// The kind of data a file holds, the second value of its header. Every command reads a file of
+// cases; the model commands fit a file of a kind above it without a constant, and the others
+// refuse it.
+enum class FileType : std::int16_t { Cases = 1 };
+
+// The reals that hold a file's numeric values, the third value of its header.
+enum class Precision : std::int16_t {
+  Single = 1,  // 32-bit reals
+  Double = 2,  // 64-bit reals
+};
+
 // What precedes the cases of a data file.
 struct DataFileHeader {
   std::int16_t variable_count = 0;
-  std::int16_t file_type = 1;
-  std::int16_t file_precision = 2;  // 1 single (32-bit reals), 2 double (64-bit reals)
-  std::vector<std::string> names;   // variable_count fields of NAME_LENGTH characters
+  FileType file_type = FileType::Cases;
+  Precision file_precision = Precision::Double;
+  std::vector<std::string> names;  // variable_count fields of NAME_LENGTH characters
   std::int16_t numeric_count = 0;
   std::int16_t string_count = 0;
   std::uint64_t records_before_cases = 0;  // set by read_file_header: the first case's record

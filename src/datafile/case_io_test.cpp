@@ -33,7 +33,7 @@ std::string name_field(std::string_view name, char kind = ' ', char mark = ' ') 
   return field;
 }
 
-DataFileHeader make_header(std::int16_t precision, std::vector<std::string> names) {
+DataFileHeader make_header(Precision precision, std::vector<std::string> names) {
   DataFileHeader header;
   header.file_precision = precision;
   header.variable_count = static_cast<std::int16_t>(names.size());
@@ -150,7 +150,7 @@ CaseValues abc_case(double a, std::string b, double c) {
 const std::vector<std::string> ABC_NAMES = {name_field("A"), name_field("B", '$'), name_field("C")};
 
 TEST_F(CaseIoTest, OneNumericDoubleFileByteByByte) {
-  DataFileHeader header = make_header(2, {name_field("X")});
+  DataFileHeader header = make_header(Precision::Double, {name_field("X")});
   CaseValues first{{2.5}, {""}};
   CaseValues second{{MISSING}, {""}};
   write_data_file(file("ONE.PRX"), header, {first, second});
@@ -176,8 +176,8 @@ TEST_F(CaseIoTest, OneNumericDoubleFileByteByByte) {
   DataFileHeader read;
   ASSERT_EQ(read_file_header(reader, read), HeaderStatus::Ok);
   EXPECT_EQ(read.variable_count, 1);
-  EXPECT_EQ(read.file_type, 1);
-  EXPECT_EQ(read.file_precision, 2);
+  EXPECT_EQ(read.file_type, FileType::Cases);
+  EXPECT_EQ(read.file_precision, Precision::Double);
   EXPECT_EQ(read.names, header.names);
   EXPECT_EQ(read.numeric_count, 1);
   EXPECT_EQ(read.string_count, 0);
@@ -197,7 +197,7 @@ TEST_F(CaseIoTest, TwentyDoublesSpanTwoBlocks) {
     values.numeric.push_back(k + 0.5);
     values.strings.emplace_back();
   }
-  DataFileHeader header = make_header(2, names);
+  DataFileHeader header = make_header(Precision::Double, names);
   write_data_file(file("TWENTY.PRX"), header, {values});
 
   Bytes file_bytes = read_bytes(file("TWENTY.PRX"));
@@ -230,17 +230,17 @@ TEST_F(CaseIoTest, TwentyDoublesSpanTwoBlocks) {
 // 32-bit -1.0E36; other single values come back widened from their 32-bit rounding.
 TEST_F(CaseIoTest, MissingValueRoundTripsExactly) {
   struct Case {
-    std::int16_t precision;
+    Precision precision;
     Bytes stored_missing;
     double other;
     double other_back;
   };
   const Case cases[] = {
-      {1, {0xCE, 0x97, 0x40, 0xFB}, 0.1, static_cast<double>(0.1f)},
-      {2, {0xE3, 0x20, 0x79, 0xCF, 0xF9, 0x12, 0x68, 0xC7}, 0.1, 0.1},
+      {Precision::Single, {0xCE, 0x97, 0x40, 0xFB}, 0.1, static_cast<double>(0.1f)},
+      {Precision::Double, {0xE3, 0x20, 0x79, 0xCF, 0xF9, 0x12, 0x68, 0xC7}, 0.1, 0.1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.precision);
+    SCOPED_TRACE(static_cast<int>(c.precision));
     DataFileHeader header = make_header(c.precision, {name_field("M"), name_field("N")});
     write_data_file(file("MISS.PRX"), header, {CaseValues{{MISSING, c.other}, {"", ""}}});
     Bytes image = read_bytes(file("MISS.PRX"));
@@ -262,15 +262,15 @@ TEST_F(CaseIoTest, MissingValueRoundTripsExactly) {
 // Variables A, B$, C: the case record holds A, C, B$; read_case puts them back by variable.
 TEST_F(CaseIoTest, CaseRecordHoldsNumericsThenStrings) {
   struct Case {
-    std::int16_t precision;
+    Precision precision;
     Bytes record;
   };
   const Case cases[] = {
-      {1, concat({floats({1.5f, -2.0f}), bytes_of("hello       ")})},
-      {2, concat({doubles({1.5, -2.0}), bytes_of("hello       ")})},
+      {Precision::Single, concat({floats({1.5f, -2.0f}), bytes_of("hello       ")})},
+      {Precision::Double, concat({doubles({1.5, -2.0}), bytes_of("hello       ")})},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.precision);
+    SCOPED_TRACE(static_cast<int>(c.precision));
     DataFileHeader header = make_header(c.precision, ABC_NAMES);
     write_data_file(file("ABC.PRX"), header, {abc_case(1.5, "hello", -2.0)});
     Bytes image = read_bytes(file("ABC.PRX"));
@@ -301,42 +301,48 @@ TEST_F(CaseIoTest, LayoutRecognition) {
     const char* what;
     std::vector<Bytes> records;
     int variable_count;
-    int precision;
+    Precision precision;
   };
   const Case cases[] = {
       {"header first: (3, 1, 2), no marker, no comments",
        {int16s({3, 1, 2}), name, name, name},
        3,
-       2},
-      {"header first, single precision", {int16s({1, 1, 1}), name}, 1, 1},
-      {"marker written by the program", {MARKER, END_OF_COMMENTS, int16s({1, 1, 2}), name}, 1, 2},
+       Precision::Double},
+      {"header first, single precision", {int16s({1, 1, 1}), name}, 1, Precision::Single},
+      {"marker written by the program",
+       {MARKER, END_OF_COMMENTS, int16s({1, 1, 2}), name},
+       1,
+       Precision::Double},
       {"marker with comments",
        {MARKER, Bytes(72, 'c'), Bytes(72, ' '), END_OF_COMMENTS, int16s({1, 1, 2}), name},
        1,
-       2},
+       Precision::Double},
       {"first value of the marker not examined",
        {int16s({-5, 0, -9}), END_OF_COMMENTS, int16s({1, 1, 2}), name},
        1,
-       2},
+       Precision::Double},
       {"second plus third value exactly 30",
        {int16s({30, 39, -9}), END_OF_COMMENTS, int16s({1, 1, 2}), name},
        1,
-       2},
+       Precision::Double},
       {"third value 0 also reads comments",
        {int16s({1, 1, 0}), END_OF_COMMENTS, int16s({1, 1, 2}), name},
        1,
-       2},
+       Precision::Double},
       {"end of comments needs only a leading $",
        {MARKER, concat({{'$'}, Bytes(71, 'x')}), int16s({1, 1, 2}), name},
        1,
-       2},
+       Precision::Double},
       {"names of letters, digits, marks and code page 437 letters",
        {int16s({2, 1, 2}), bytes_of("   A_1(2)   "), bytes_of("\x80\x99\xFE\x20  Z9$  ?")},
        2,
-       2},
-      {"file type other than 1 is left to the caller", {int16s({1, 7, 2}), name}, 1, 2},
-      {"no variables", {MARKER, END_OF_COMMENTS, int16s({0, 1, 2})}, 0, 2},
-      {"fifty variables", header_and_names(int16s({50, 1, 2}), name, 50), 50, 2},
+       Precision::Double},
+      {"file type other than 1 is left to the caller",
+       {int16s({1, 7, 2}), name},
+       1,
+       Precision::Double},
+      {"no variables", {MARKER, END_OF_COMMENTS, int16s({0, 1, 2})}, 0, Precision::Double},
+      {"fifty variables", header_and_names(int16s({50, 1, 2}), name, 50), 50, Precision::Double},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -449,26 +455,31 @@ TEST_F(CaseIoTest, WriteCaseLeavesOutMarkedVariables) {
   const CaseValues string_case{{0.0, 0.0}, {"s", "t"}};
   struct Case {
     const char* what;
-    std::int16_t precision;
+    Precision precision;
     std::vector<std::string> names;
     const CaseValues* values;
     bool check_all;
     Bytes record;
   };
   const Case cases[] = {
-      {"double, checked", 2, numeric_names, &numeric_case, true, doubles({1.0, 3.0})},
-      {"double, shortcut", 2, numeric_names, &numeric_case, false, doubles({1.0, 3.0})},
+      {"double, checked", Precision::Double, numeric_names, &numeric_case, true,
+       doubles({1.0, 3.0})},
+      {"double, shortcut", Precision::Double, numeric_names, &numeric_case, false,
+       doubles({1.0, 3.0})},
       {"double, shortcut with none left out",
-       2,
+       Precision::Double,
        {name_field("A"), name_field("C")},
        &numeric_case,
        false,
        doubles({1.0, 2.0})},
-      {"single has no shortcut", 1, numeric_names, &numeric_case, false, floats({1.0f, 3.0f})},
-      {"strings, checked", 2, string_names, &string_case, true, bytes_of("s           ")},
-      {"strings, shortcut", 1, string_names, &string_case, false, bytes_of("s           ")},
+      {"single has no shortcut", Precision::Single, numeric_names, &numeric_case, false,
+       floats({1.0f, 3.0f})},
+      {"strings, checked", Precision::Double, string_names, &string_case, true,
+       bytes_of("s           ")},
+      {"strings, shortcut", Precision::Single, string_names, &string_case, false,
+       bytes_of("s           ")},
       {"mixed, marked string",
-       2,
+       Precision::Double,
        {name_field("A"), name_field("S", '$', '?'), name_field("C")},
        &numeric_case,
        false,
@@ -493,8 +504,8 @@ TEST_F(CaseIoTest, WriteCaseLeavesOutMarkedVariables) {
 }
 
 TEST_F(CaseIoTest, HeaderLeavesOutMarkedNames) {
-  DataFileHeader header =
-      make_header(1, {name_field("A"), name_field("B", ' ', '?'), name_field("C", '$')});
+  DataFileHeader header = make_header(
+      Precision::Single, {name_field("A"), name_field("B", ' ', '?'), name_field("C", '$')});
   write_data_file(file("H.PRX"), header, {CaseValues{{4.0, 5.0, 0.0}, {"", "y", "x"}}});
   RecordReader reader;
   ASSERT_TRUE(reader.open(file("H.PRX")));
@@ -518,8 +529,8 @@ TEST_F(CaseIoTest, RoundTripBothPrecisions) {
       abc_case(-7.0, "exactly12chr", 0.0),
   };
   const std::string stored[] = {"North       ", "a string too", "            ", "exactly12chr"};
-  for (std::int16_t precision : {std::int16_t{1}, std::int16_t{2}}) {
-    SCOPED_TRACE(precision);
+  for (Precision precision : {Precision::Single, Precision::Double}) {
+    SCOPED_TRACE(static_cast<int>(precision));
     DataFileHeader header = make_header(precision, ABC_NAMES);
     write_data_file(file("RT.PRX"), header, cases, {"a comment", std::string(100, 'c')});
     RecordReader reader;
@@ -534,7 +545,7 @@ TEST_F(CaseIoTest, RoundTripBothPrecisions) {
         ASSERT_TRUE(read_case(reader, read, back));
         for (std::size_t k : {0u, 2u}) {
           double want = cases[i].numeric[k];
-          if (precision == 1 && want != MISSING)
+          if (precision == Precision::Single && want != MISSING)
             want = static_cast<double>(static_cast<float>(want));
           EXPECT_TRUE(same_bits(back.numeric[k], want)) << back.numeric[k] << " vs " << want;
         }
@@ -555,7 +566,7 @@ TEST_F(CaseIoTest, FiftyStringVariables) {
     values.strings.push_back("value" + std::to_string(k) + "       ");
     values.strings.back().resize(NAME_LENGTH);
   }
-  DataFileHeader header = make_header(2, names);
+  DataFileHeader header = make_header(Precision::Double, names);
   write_data_file(file("S50.PRX"), header, {values, values});
   RecordReader reader;
   ASSERT_TRUE(reader.open(file("S50.PRX")));
@@ -627,16 +638,18 @@ TEST_F(CaseIoTest, ReadSelectedDecodesOnlyTheChosenValues) {
     values.strings.resize(names.size());
   }
   struct Case {
-    std::int16_t precision;
+    Precision precision;
     std::vector<std::int16_t> chosen;  // variable numbers
   } choices[] = {
-      {2, {3, 2}},      // C and B$
-      {1, {3, 2}},      // the same in 32-bit reals
-      {2, {20, 1, 1}},  // V20 lies in the second block of the double record; A chosen twice
-      {1, {20, 4}},
+      {Precision::Double, {3, 2}},  // C and B$
+      {Precision::Single, {3, 2}},  // the same in 32-bit reals
+      // V20 lies in the second block of the double record; A chosen twice.
+      {Precision::Double, {20, 1, 1}},
+      {Precision::Single, {20, 4}},
   };
   for (const Case& c : choices) {
-    SCOPED_TRACE(::testing::Message() << "precision " << c.precision << ", first " << c.chosen[0]);
+    SCOPED_TRACE(::testing::Message()
+                 << "precision " << static_cast<int>(c.precision) << ", first " << c.chosen[0]);
     const DataFileHeader header = make_header(c.precision, names);
     write_data_file(file("SEL.PRX"), header, cases);
     RecordReader whole_reader;
@@ -670,7 +683,7 @@ TEST_F(CaseIoTest, ReadSelectedDecodesOnlyTheChosenValues) {
 // A valid file cut at every length, from a file on disk: the header is read exactly when all
 // its records are whole, and exactly the whole case records come back, with their values.
 TEST_F(CaseIoTest, TruncatedAtEveryLength) {
-  DataFileHeader header = make_header(2, ABC_NAMES);
+  DataFileHeader header = make_header(Precision::Double, ABC_NAMES);
   const std::vector<CaseValues> cases = {abc_case(1.0, "one", 10.0), abc_case(2.0, "two", MISSING),
                                          abc_case(3.0, "three", 30.0)};
   write_data_file(file("FULL.PRX"), header, cases, {"comment"});

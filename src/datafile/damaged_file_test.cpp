@@ -44,7 +44,7 @@ Bytes read_bytes(const std::filesystem::path& path) {
 // A file written by the program's own writer: marker, comments, end of comments, header, names
 // and cases. Names ending in "$" are string variables.
 Bytes clean_file(const std::vector<std::string>& names, const std::vector<std::vector<Cell>>& rows,
-                 std::int16_t precision, const std::vector<std::string>& comments) {
+                 Precision precision, const std::vector<std::string>& comments) {
   DataFileHeader header;
   header.variable_count = static_cast<std::int16_t>(names.size());
   header.file_precision = precision;
@@ -85,8 +85,8 @@ Bytes clean_file(const std::vector<std::string>& names, const std::vector<std::v
 struct Decoded {
   enum class Outcome { Refused, Warned, Read } outcome = Outcome::Read;
   int error = 0;
-  std::int16_t file_type = 0;
-  std::int16_t precision = 0;
+  FileType file_type = FileType::Cases;
+  Precision precision = Precision::Double;
   std::vector<bool> strings;  // the kind of each variable
   std::uint64_t records_before_cases = 0;
   std::vector<CaseValues> cases;
@@ -131,7 +131,7 @@ class SessionDecoder {
       case HeaderStatus::TooManyVariables:
         return refused(15);
     }
-    if (header.file_type != 1) return refused(5);
+    if (header.file_type != FileType::Cases) return refused(5);
     out.file_type = header.file_type;
     out.precision = header.file_precision;
     out.records_before_cases = header.records_before_cases;
@@ -216,12 +216,14 @@ TEST(DamagedFiles, EveryByteAndEveryCutIsRefusedWarnedOrReadExactly) {
     std::size_t cases;
   };
   const Fixture fixtures[] = {
-      {"20 x 3 double", clean_file({"A", "S$", "C"}, three, 2, {}), 20},
-      {"20 x 3 single", clean_file({"A", "S$", "C"}, three, 1, {}), 20},
-      {"20 x 3 double, comments", clean_file({"A", "S$", "C"}, three, 2, comments), 20},
-      {"20 x 3 single, comments", clean_file({"A", "S$", "C"}, three, 1, comments), 20},
-      {"100 x 1 double", clean_file({"X"}, one, 2, {}), 100},
-      {"100 x 1 single", clean_file({"X"}, one, 1, {}), 100},
+      {"20 x 3 double", clean_file({"A", "S$", "C"}, three, Precision::Double, {}), 20},
+      {"20 x 3 single", clean_file({"A", "S$", "C"}, three, Precision::Single, {}), 20},
+      {"20 x 3 double, comments", clean_file({"A", "S$", "C"}, three, Precision::Double, comments),
+       20},
+      {"20 x 3 single, comments", clean_file({"A", "S$", "C"}, three, Precision::Single, comments),
+       20},
+      {"100 x 1 double", clean_file({"X"}, one, Precision::Double, {}), 100},
+      {"100 x 1 single", clean_file({"X"}, one, Precision::Single, {}), 100},
   };
   SessionDecoder decoder;
   SweepCounts counts;

@@ -4,6 +4,7 @@
 // Exports: EditorWindow, Editor.
 #pragma once
 
+#include "datafile/case_io.h"
 #include "editor/worksheet.h"
 #include "transform/token_area.h"
 
@@ -26,9 +27,9 @@ struct Editor {
   Session& session;
   Worksheet sheet;
   EditorWindow window;
-  int decimals = 3;             // editor_decimals: numeric cells are shown with these
-  bool previous_error = false;  // the last cycle ended in an error
-  int precision = 2;            // SAVE writes 1 single or 2 double reals; a loaded file's own
+  int decimals = 3;                         // editor_decimals: numeric cells are shown with these
+  bool previous_error = false;              // the last cycle ended in an error
+  Precision precision = Precision::Double;  // of the reals SAVE writes; a loaded file's own
   // The compiled statement or FIND expression (kind Find: the expression FIND remembers), and
   // the variable the remembered expression names first (0 when none).
   TokenArea compiled;

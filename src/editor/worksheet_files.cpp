@@ -38,7 +38,7 @@ bool read_header(Editor& editor, DataFileHeader& header) {
   Session& session = editor.session;
   move_to_message_area(editor);
   if (!read_data_file_header(session, session.save.reader, header)) return false;
-  if (header.file_type != 1) {
+  if (header.file_type != FileType::Cases) {
     raise_error(session, Error::WrongKindOfData);
     return false;
   }
@@ -84,11 +84,11 @@ bool read_cases(Editor& editor, const DataFileHeader& header, Worksheet& into) {
 }
 
 // The header the worksheet is written with.
-DataFileHeader worksheet_header(const Worksheet& sheet, int precision) {
+DataFileHeader worksheet_header(const Worksheet& sheet, Precision precision) {
   DataFileHeader header;
   header.variable_count = static_cast<std::int16_t>(sheet.variable_count());
-  header.file_type = 1;
-  header.file_precision = static_cast<std::int16_t>(precision);
+  header.file_type = FileType::Cases;
+  header.file_precision = precision;
   header.numeric_count = static_cast<std::int16_t>(sheet.numeric_count);
   header.string_count = static_cast<std::int16_t>(sheet.string_count);
   for (int v = 1; v <= sheet.variable_count(); ++v) {
@@ -109,9 +109,9 @@ std::vector<std::string> save_options(Editor& editor, bool name_ended_line) {
       if (session.sentence.quoted) {
         comments.push_back(word);
       } else if (word.starts_with("SI")) {
-        editor.precision = 1;
+        editor.precision = Precision::Single;
       } else if (word.starts_with("DO")) {
-        editor.precision = 2;
+        editor.precision = Precision::Double;
       }
     }
     if (line_exhausted(session)) break;
@@ -154,7 +154,7 @@ bool write_worksheet(Editor& editor, const std::vector<std::string>& comments,
 
 }  // namespace
 
-bool load_data_file(Editor& editor, Worksheet& into, int& precision) {
+bool load_data_file(Editor& editor, Worksheet& into, Precision& precision) {
   Session& session = editor.session;
   DataFileHeader header;
   bool ok = read_header(editor, header);
@@ -220,7 +220,7 @@ void use_command_in_editor(Editor& editor) {
   }
   discard_line(session);
   Worksheet loaded;
-  int precision = editor.precision;
+  Precision precision = editor.precision;
   if (!load_data_file(editor, loaded, precision)) return;
   if (!may_drop_work(editor, WorkAt::UsingAnotherFile)) return;
   editor.sheet = std::move(loaded);

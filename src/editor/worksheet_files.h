@@ -24,7 +24,7 @@ namespace korvel {
 // names, and its cases, up to 32000, in a new work file; `precision` takes the file's. The file
 // is closed and the SAVE channel released whatever happens. False (the error raised) when the
 // file is refused.
-bool load_data_file(Editor& editor, Worksheet& into, int& precision);
+bool load_data_file(Editor& editor, Worksheet& into, Precision& precision);
 
 // SAVE: writes the worksheet to a data file; sets the saved flag when it is whole on disk.
 void save_command_in_editor(Editor& editor);

@@ -42,7 +42,7 @@ const std::string kPlantNames =
 void write_other_kind(const fs::path& path) {
   DataFileHeader header;
   header.variable_count = 1;
-  header.file_type = 2;
+  header.file_type = static_cast<FileType>(2);
   header.names = {"       A    "};
   header.numeric_count = 1;
   RecordWriter writer;
@@ -102,7 +102,7 @@ TEST(EditorFiles, SavedWorkIsUsedByAProcedureAndByUseInsideTheEditor) {
   ASSERT_TRUE(reader.open(runner.folder().path() / "GROWN.PRX"));
   DataFileHeader header;
   ASSERT_EQ(HeaderStatus::Ok, read_file_header(reader, header));
-  EXPECT_EQ(1, header.file_precision);
+  EXPECT_EQ(Precision::Single, header.file_precision);
   EXPECT_EQ(5, header.variable_count);
   EXPECT_NE(std::string::npos, runner.folder().read("GROWN.PRX").find("gain added   "));
 }
@@ -221,7 +221,7 @@ TEST(EditorFiles, AnEmptyWorksheetSavesNothing) {
 
 // The cases of a data file written by SAVE, by variable.
 std::vector<std::vector<double>> numbers_in(const fs::path& path, std::vector<std::string>* texts,
-                                            int* precision = nullptr) {
+                                            Precision* precision = nullptr) {
   RecordReader reader;
   std::vector<std::vector<double>> cases;
   if (!reader.open(path)) return cases;
@@ -303,11 +303,11 @@ TEST(EditorFiles, SaveInSinglePrecisionSaysWhichValuesItCannotHold) {
   const Lines saved = screen_at(runner, 4);
   EXPECT_EQ("      6 CASES SAVED INTO KORVEL FILE", saved[20]);
   EXPECT_EQ("      4 VALUES OUT OF RANGE FOR SINGLE PRECISION WERE SAVED AS MISSING.", saved[21]);
-  int precision = 0;
+  Precision precision = Precision::Double;
   EXPECT_EQ(
       numbers_in(runner.folder().path() / "NARROW.PRX", nullptr, &precision),
       (std::vector<std::vector<double>>{{MISSING}, {2.5}, {MISSING}, {0.0}, {MISSING}, {MISSING}}));
-  EXPECT_EQ(precision, 1);
+  EXPECT_EQ(precision, Precision::Single);
 }
 
 }  // namespace

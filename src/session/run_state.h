@@ -43,11 +43,6 @@ struct RunState {
   int report_decimals = 3;
   bool exponent_for_small = false;
   int table_decimals = 3;
-  int file_type = 1;
-  int file_precision = 2;
-  int variable_count = 0;
-  int numeric_count = 0;
-  int string_count = 0;
   int command_code = 0;  // 1-43, 0 when none matched
 };
 

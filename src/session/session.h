@@ -70,8 +70,8 @@ struct DataChannel {
   ChannelReader reader;
   RecordWriter writer;
   std::filesystem::path path;
-  bool header_written = false;  // a procedure has begun filling a SAVE file
-  std::int16_t precision = 2;   // of the file SAVE prepares: 1 single, 2 double
+  bool header_written = false;              // a procedure has begun filling a SAVE file
+  Precision precision = Precision::Double;  // of the file SAVE prepares
 };
 
 struct Session {

@@ -277,7 +277,7 @@ void correlation_matrix(Session& session) {
   Request request;
   if (!read_sentence(session, request)) return;
   const int nv = request.variables.count();
-  if (nv == 0 || correlation_block_capacity(session.run.variable_count, nv) < 2) {
+  if (nv == 0 || correlation_block_capacity(session.file_header.variable_count, nv) < 2) {
     raise_error(session, Error::OutOfMemory);
     return;
   }

@@ -194,8 +194,8 @@ void descriptive_statistics(Session& session) {
   Request request;
   if (!read_sentence(session, request)) return;
   const int nv = request.variables.count();
-  if (nv == 0 ||
-      statistics_work_reals(session.run.variable_count, nv, request.grouped()) > WORK_REALS) {
+  if (nv == 0 || statistics_work_reals(session.file_header.variable_count, nv, request.grouped()) >
+                     WORK_REALS) {
     raise_error(session, Error::OutOfMemory);
     return;
   }
@@ -274,7 +274,7 @@ SaveFile begin_save(Session& session, const DataFileHeader& header, const Reques
   SaveFile save;
   const auto nv = static_cast<std::int16_t>(request.variables.count());
   save.header.variable_count = nv;
-  save.header.file_type = 1;
+  save.header.file_type = FileType::Cases;
   save.header.file_precision = session.save.precision;
   save.header.numeric_count = nv;
   for (std::int16_t v : request.variables.numbers) {

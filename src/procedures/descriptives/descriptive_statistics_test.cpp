@@ -294,7 +294,7 @@ TEST_F(StatisticsSession, SaveHoldsTheLastNamedStatisticOfEveryGroup) {
     DataFileHeader header;
     const auto saved = saved_cases("S.PRX", header);
     EXPECT_EQ(header.names, (Lines{"       A    ", "       B    "}));
-    EXPECT_EQ(header.file_precision, 2);
+    EXPECT_EQ(header.file_precision, Precision::Double);
     ASSERT_EQ(saved.size(), c.cases.size());
     for (std::size_t g = 0; g < saved.size(); ++g) {
       for (std::size_t v = 0; v < 2; ++v) EXPECT_DOUBLE_EQ(saved[g][v], c.cases[g][v]);
@@ -309,7 +309,7 @@ TEST_F(StatisticsSession, SaveInSinglePrecisionAndReleaseTheFile) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), " STATISTICS HAVE BEEN SAVED"), 1);
   DataFileHeader header;
   const auto saved = saved_cases("S.PRX", header);
-  EXPECT_EQ(header.file_precision, 1);
+  EXPECT_EQ(header.file_precision, Precision::Single);
   EXPECT_EQ(saved, (std::vector<std::vector<double>>{{2.0}}));
 }
 

@@ -109,7 +109,7 @@ TEST(NistAccuracy, MeanAndStandardDeviationOfTheUnivariateSets) {
     testing::SessionRunner runner;
     std::vector<std::vector<testing::Cell>> rows;
     for (double value : reference->values) rows.push_back({value});
-    testing::write_data_file(runner.folder().path() / "X.PRX", {"Y"}, rows, 2);
+    testing::write_data_file(runner.folder().path() / "X.PRX", {"Y"}, rows, Precision::Double);
     runner.run({"", "ME OFF", "USE X", "SAVE M", "ST Y / ME", "SAVE S", "ST Y / SD", "QU"});
     const double mean_digits =
         log_relative_error(saved_value(runner.folder().path() / "M.PRX"), reference->mean);

@@ -278,7 +278,7 @@ void plot_variable(Session& session, GraphInput& input, const BoxRequest& reques
     load.y_list = {request.group};
     load.y_modes = {request.group_is_string ? -1 : 0};
   }
-  load.capacity = box_capacity(session.run.variable_count, request.group != 0);
+  load.capacity = box_capacity(session.file_header.variable_count, request.group != 0);
   load.category_capacity = CATEGORY_CAPACITY;
   GraphCases cases;
   do {

@@ -255,7 +255,7 @@ void histogram_of(Session& session, GraphInput& input, const HistogramRequest& r
                   int variable) {
   GraphRequest load;
   load.x_variable = variable;
-  load.capacity = GRAPH_WORK_REALS - session.run.variable_count;
+  load.capacity = GRAPH_WORK_REALS - session.file_header.variable_count;
   GraphCases cases;
   if (!load_graph_cases(session, input, load, cases)) return;
   const int n = cases.count;

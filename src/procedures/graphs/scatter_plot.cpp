@@ -371,7 +371,7 @@ void plot_cases(Session& session, GraphInput& input, PlotRequest& request) {
     load.y_modes.push_back(j < SYMBOL_COUNT ? request.sources[j] : 0);
   }
   load.capacity =
-      plot_capacity(session.run.variable_count, request.y.count(), request.has_sources());
+      plot_capacity(session.file_header.variable_count, request.y.count(), request.has_sources());
   GraphCases cases;
   if (!load_graph_cases(session, input, load, cases)) return;
   if (cases.count <= 0) {

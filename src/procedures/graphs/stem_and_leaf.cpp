@@ -252,7 +252,7 @@ void display(Session& session, std::span<double> x, int lines) {
 void stem_of(Session& session, GraphInput& input, int variable, int lines) {
   GraphRequest load;
   load.x_variable = variable;
-  load.capacity = std::min(GRAPH_WORK_REALS - session.run.variable_count, STEM_CAPACITY);
+  load.capacity = std::min(GRAPH_WORK_REALS - session.file_header.variable_count, STEM_CAPACITY);
   GraphCases cases;
   if (!load_graph_cases(session, input, load, cases)) return;
   if (cases.count == 0) {

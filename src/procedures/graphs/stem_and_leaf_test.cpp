@@ -105,7 +105,7 @@ TEST_F(StemAndLeaf, SameLeavesAsRWhereTheLineSpansAgree) {
 
 TEST_F(StemAndLeaf, TopValuesAreNeverLost) {
   // Single precision 0.7 ... 1.5 lie just below their decimal values: the last line holds 1.5.
-  data({"X"}, column({0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5}), 1);
+  data({"X"}, column({0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5}), Precision::Single);
   Lines lines = report({"STEM X"});
   EXPECT_EQ(lines.back(), "               15   0");
   // 4.99999999 is cut to 4.9 and starts a line of its own below 6 ... 13.

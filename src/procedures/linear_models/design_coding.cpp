@@ -90,7 +90,8 @@ void list_continuous_variables(const ModelTables& model, Design& design) {
 bool count_design_columns(Session& session, Design& design) {
   const ModelTables& model = model_tables(session);
   design = Design();
-  if (model.dependent_count == 0 || model.term_count == 0 || session.run.variable_count == 0) {
+  if (model.dependent_count == 0 || model.term_count == 0 ||
+      session.file_header.variable_count == 0) {
     raise_model_error(session, ModelError::NoModel);
     return false;
   }
@@ -98,7 +99,7 @@ bool count_design_columns(Session& session, Design& design) {
   for (int t = -model.dependent_count; t < model.term_count; ++t) {
     for (int f = 0; f < model.factor_count(t); ++f) {
       const std::int16_t v = model.factor(t, f);
-      if (v != CONSTANT_SLOT && v > session.run.variable_count) {
+      if (v != CONSTANT_SLOT && v > session.file_header.variable_count) {
         raise_model_error(session, ModelError::NoModel);
         return false;
       }

@@ -34,8 +34,8 @@ DataFileHeader save_header(Session& session, const Design& design, bool constant
   DataFileHeader header;
   header.variable_count = static_cast<std::int16_t>(DIAGNOSTICS + 1 + saved_columns);
   header.numeric_count = header.variable_count;
-  header.file_type = 1;
-  header.file_precision = 2;
+  header.file_type = FileType::Cases;
+  header.file_precision = Precision::Double;
   for (const char* name : kDiagnosticNames) header.names.push_back(std::string(name) + "    ");
   const ModelTables& model = model_tables(session);
   header.names.push_back(

@@ -77,7 +77,7 @@ TEST_F(ModelDiagnostics, TwoFactorsWithInteractionAgainstR) {
               " RESIDUALS HAVE BEEN SAVED"}));
   const Saved saved = read_saved(path("D.PRX"));
   // 64-bit values although SAVE asked for single precision.
-  EXPECT_EQ(saved.header.file_precision, 2);
+  EXPECT_EQ(saved.header.file_precision, Precision::Double);
   EXPECT_EQ(
       saved.header.names,
       (std::vector<std::string>{"ESTIMATE    ", "RESIDUAL    ", "LEVERAGE    ", "    COOK    ",

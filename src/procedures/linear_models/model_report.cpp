@@ -237,12 +237,14 @@ bool print_term_anova(Session& session, const Design& design, const Coefficients
 
 bool estimate_and_report(Session& session, const Design& design, const CrossProducts& sums,
                          const RecordSource& records, double n, Estimate& e) {
-  const RunState& run = session.run;
   const int p = design.columns;
   const double df_reg = sums.constant ? p - 1 : p;
   e.n = n;
-  e.df_res = n - p - (run.file_type >= 2 ? 1 : 0);
-  if (!sums.constant && run.file_type < 2) {
+  // A file of a kind above cases leaves one residual degree of freedom fewer, and its model is
+  // not said to lack a constant.
+  const bool beyond_cases = session.file_header.file_type > FileType::Cases;
+  e.df_res = n - p - (beyond_cases ? 1 : 0);
+  if (!sums.constant && !beyond_cases) {
     report_template(session, " (/' MODEL CONTAINS NO CONSTANT.')");
   }
   // Fewer cases than columns leave nothing to estimate the error with.

@@ -182,7 +182,7 @@ bool store_factor(Session& session, int column, int& factors, std::int16_t v) {
       raise_model_error(session, ModelError::ConstantNotFirst);
       return false;
     }
-    if (session.run.file_type >= 2) {
+    if (session.file_header.file_type > FileType::Cases) {
       raise_error(session, Error::Undecipherable);
       return false;
     }

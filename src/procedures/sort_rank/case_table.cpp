@@ -47,7 +47,7 @@ CaseTable::CaseTable(const DataFileHeader& header, Keeping keeping)
   for (int k = 0; k < header.variable_count; ++k) {
     positions_.push_back(header.is_string(k) ? strings++ : numbers++);
   }
-  real_size_ = header.file_precision == 1 ? sizeof(float) : sizeof(double);
+  real_size_ = header.file_precision == Precision::Single ? sizeof(float) : sizeof(double);
   strings_at_ = numbers * real_size_;
   record_size_ = strings_at_ + strings * NAME_LENGTH;
   step_ = record_size_;

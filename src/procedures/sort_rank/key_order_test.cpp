@@ -32,10 +32,11 @@ const double Inf = std::numeric_limits<double>::infinity();
 
 using testing::Cell;
 
-// The cases of a data file written with the program's writer (precision 1 single, 2 double),
+// The cases of a data file written with the program's writer in either precision,
 // loaded as SORT loads them.
 CaseTable load_table(const std::vector<std::string>& names,
-                     const std::vector<std::vector<Cell>>& rows, int precision = 2) {
+                     const std::vector<std::vector<Cell>>& rows,
+                     Precision precision = Precision::Double) {
   testing::TempFolder folder;
   testing::write_data_file(folder.path() / "T.PRX", names, rows, precision);
   ScriptedTerminal terminal;
@@ -126,8 +127,8 @@ TEST(KeyOrder, ManyCasesInTheOrderOfAStableSortOfTheKeyRows) {
     rows.push_back(
         {std::string(regions[random() % 6]), x, static_cast<double>(random() % 1000), name});
   }
-  for (int precision : {1, 2}) {
-    SCOPED_TRACE(precision);
+  for (Precision precision : {Precision::Single, Precision::Double}) {
+    SCOPED_TRACE(static_cast<int>(precision));
     const CaseTable table = load_table({"R$", "X", "Y", "N$"}, rows, precision);
     ASSERT_EQ(table.size(), rows.size());
     for (const std::vector<SortKey>& keys :

@@ -125,11 +125,12 @@ TEST_F(RewriteSession, SortWithoutListSortsOnEveryVariableInFileOrder) {
 
 TEST_F(RewriteSession, SortKeepsPrecisionMissingValuesAndStrings) {
   data({"X", "NAME$"},
-       {{2.5, std::string("TWO")}, {M, std::string("NONE")}, {0.1, std::string("")}}, 1);
+       {{2.5, std::string("TWO")}, {M, std::string("NONE")}, {0.1, std::string("")}},
+       Precision::Single);
   rewrite("SORT X");
   const ReadBack out = read_back("OUT.PRX");
   ASSERT_TRUE(out.readable);
-  EXPECT_EQ(out.header.file_precision, 1);
+  EXPECT_EQ(out.header.file_precision, Precision::Single);
   EXPECT_EQ(out.numbers(0),
             (std::vector<double>{M, static_cast<double>(static_cast<float>(0.1)), 2.5}));
   EXPECT_EQ(out.strings(1),
@@ -353,11 +354,12 @@ TEST_F(RewriteSession, RankReplacesValuesByRanksInInputOrder) {
 }
 
 TEST_F(RewriteSession, RankInASinglePrecisionFile) {
-  data({"X", "Y"}, {{7.5, 1.0e-3}, {3.25, M}, {5.0, 2.0e-3}, {M, 1.0e-3}, {5.0, 1.0e-4}}, 1);
+  data({"X", "Y"}, {{7.5, 1.0e-3}, {3.25, M}, {5.0, 2.0e-3}, {M, 1.0e-3}, {5.0, 1.0e-4}},
+       Precision::Single);
   rewrite("RANK X Y");
   const ReadBack out = read_back("OUT.PRX");
   ASSERT_TRUE(out.readable);
-  EXPECT_EQ(out.header.file_precision, 1);
+  EXPECT_EQ(out.header.file_precision, Precision::Single);
   EXPECT_EQ(out.numbers(0), (std::vector<double>{4, 1, 2.5, M, 2.5}));
   EXPECT_EQ(out.numbers(1), (std::vector<double>{2.5, M, 4, 2.5, 1}));
 }

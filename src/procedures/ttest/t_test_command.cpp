@@ -97,7 +97,7 @@ void t_test_command(Session& session) {
     raise_error(session, Error::NeedTwoVariables);
     return;
   }
-  if (request.tests.count() > t_test_capacity(session.run.variable_count)) {
+  if (request.tests.count() > t_test_capacity(session.file_header.variable_count)) {
     raise_error(session, Error::OutOfMemory);
     return;
   }
