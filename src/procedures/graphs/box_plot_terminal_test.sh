@@ -15,9 +15,11 @@ printf 'X\n1\n2\n3\n4\n5\n6\n7\n8\n9\n40\n' >"$work"/x.csv
 
 test_name=box_plot_terminal_test
 source "$(dirname "$0")/../../../tests/tmux_helpers.sh"
-# Fails unless the screen holds the line exactly (trailing blanks aside).
+# Fails unless the screen comes to hold the line exactly (trailing blanks aside): the title of
+# the plot shows before its box is drawn.
 expect_line() {
-  screen | sed 's/ *$//' | grep -qxF -- "$1" || fail "no line: $1"
+  local line=$1
+  poll 'screen | sed "s/ *\$//" | grep -qxF -- "$line"' 30 || fail "no line: $line"
 }
 
 start_program 80 25
