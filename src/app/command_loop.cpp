@@ -92,15 +92,7 @@ constexpr std::array<CommandRow, COMMAND_COUNT> kCommands = {{
     {43, "NA", 0, kNeedsInput | kClear, list_variables, Then::EndOfCommand, DataUse::Drops},
 }};
 
-// The two-letter keys of the table, one after another, for match_keyword.
-constexpr std::array<char, 2 * COMMAND_COUNT> kKeys = [] {
-  std::array<char, 2 * COMMAND_COUNT> keys{};
-  for (std::size_t i = 0; i < kCommands.size(); ++i) {
-    keys[2 * i] = kCommands[i].key[0];
-    keys[2 * i + 1] = kCommands[i].key[1];
-  }
-  return keys;
-}();
+constexpr auto kKeys = two_letter_keys(kCommands);
 
 // Runs the checks of a row, the procedure and what follows it.
 void dispatch(Session& session, const CommandRow& row) {

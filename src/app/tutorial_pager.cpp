@@ -18,8 +18,7 @@ namespace korvel {
 namespace {
 
 constexpr const char* kFileName = "KORVEL.TXT";
-constexpr int kScreenRows = 24;
-constexpr int kLongestPage = kScreenRows - 1;  // the bottom row holds the prompt
+constexpr int kLongestPage = LAST_ROW - 1;  // the bottom row holds the prompt
 // A tutorial is a few hundred lines; anything far larger is not one.
 constexpr std::size_t kMostLines = 20000;
 
@@ -111,13 +110,13 @@ bool show_page(Session& session, Tutorial& tutorial, const PageHeader& header) {
 // The highlighted prompt on the bottom row, and the letter of the key pressed (upper case);
 // 'Q' when the keyboard has ended.
 char ask_for_key(Session& session) {
-  move_cursor(session, 1, kScreenRows);
+  move_cursor(session, 1, LAST_ROW);
   set_highlight(session, Highlight::On);
   console_template(session,
                    " (' PgDn  to go on      PgUp  to',                           "
                    "' go back      Esc  to quit'\\)");
   set_highlight(session, Highlight::Off);
-  move_cursor(session, 56, kScreenRows);
+  move_cursor(session, 56, LAST_ROW);
   const std::optional<char> key = session.terminal.read_key();
   if (!key) {
     session.sentence.input_ended = true;

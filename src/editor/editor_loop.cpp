@@ -66,13 +66,13 @@ void pause_in_demonstration(Editor& editor) {
   const std::string_view line(session.sentence.line.data() + 1, kDemonstratedColumns);
   clear_command_line(editor);
   console_write(session, " >" + std::string(line.substr(0, line.find_last_not_of(' ') + 1)));
-  move_cursor(session, 1, EDITOR_PAUSE_ROW);
+  move_cursor(session, 1, LAST_ROW);
   set_highlight(session, Highlight::On);
   console_template(session, " (' Press ENTER <-'' or RETURN'\\)");
   set_highlight(session, Highlight::Off);
   // One key press, not echoed: an echoed line end would scroll the bottom row away.
   if (!session.terminal.read_key()) session.sentence.input_ended = true;
-  move_cursor(session, 1, EDITOR_PAUSE_ROW);
+  move_cursor(session, 1, LAST_ROW);
   console_template(session, " (78A1\\)", TemplateItems().chars(std::string(78, ' ')));
   if (editor.window.window_mode) {
     show_current_cell(editor, true);
@@ -136,15 +136,7 @@ constexpr std::array<EditorCommandRow, EDITOR_COMMAND_COUNT> kEditorCommands = {
 constexpr int kEndCode = 17;
 static_assert(kEditorCommands[kEndCode - 1].key == "EN");
 
-// The two-character keys of the table, one after another, for match_keyword.
-constexpr std::array<char, 2 * EDITOR_COMMAND_COUNT> kKeys = [] {
-  std::array<char, 2 * EDITOR_COMMAND_COUNT> keys{};
-  for (std::size_t i = 0; i < kEditorCommands.size(); ++i) {
-    keys[2 * i] = kEditorCommands[i].key[0];
-    keys[2 * i + 1] = kEditorCommands[i].key[1];
-  }
-  return keys;
-}();
+constexpr auto kKeys = two_letter_keys(kEditorCommands);
 
 // A word that is not an entry: a command of the table, run where the cursor is if its row
 // allows it there.

@@ -17,8 +17,6 @@ constexpr int kFirstCellColumn = 11;
 constexpr int kCellStep = 13;
 constexpr int kLeftBarColumn = 9;    // the bar between the case numbers and the cells
 constexpr int kRightBarColumn = 78;  // the bar right of the cells, where the lower bar ends
-constexpr int kCommandColumn = 3;    // where a command is typed, after the prompt " >"
-constexpr int kScreenRows = 24;
 // Where the definition file's sequence holds the emphasis-on and emphasis-off codes.
 constexpr int kEmphasisOnAt = 24;
 constexpr int kEmphasisOffAt = 36;
@@ -147,7 +145,7 @@ void draw_whole_screen(Editor& editor) {
 bool draw_screen_in_window(Editor& editor) {
   Session& session = editor.session;
   const ScreenSize size = session.terminal.screen_size();
-  if (size.columns >= ROW_COLUMNS && size.rows >= kScreenRows) {
+  if (size.columns >= ROW_COLUMNS && size.rows >= LAST_ROW) {
     draw_whole_screen(editor);
     // The keyboard is being read: on the command line, after its prompt.
     if (!editor.window.window_mode) show_prompt(session);
@@ -199,10 +197,10 @@ void show_current_cell(Editor& editor, bool highlighted) {
 }
 
 void clear_command_line(Editor& editor) {
-  move_cursor(editor.session, kCommandColumn, EDITOR_COMMAND_ROW);
+  move_cursor(editor.session, EDITOR_COMMAND_COLUMN, EDITOR_COMMAND_ROW);
   if (!screen_is_terminal(editor.session)) return;  // there is no row to blank
   console_template(editor.session, " (1X,72A1)", TemplateItems().chars(std::string(72, ' ')));
-  move_cursor(editor.session, kCommandColumn, EDITOR_COMMAND_ROW);
+  move_cursor(editor.session, EDITOR_COMMAND_COLUMN, EDITOR_COMMAND_ROW);
 }
 
 void clear_message_area(Editor& editor) {
@@ -242,7 +240,7 @@ void set_window_mode(Editor& editor, bool on) {
     show_current_cell(editor, true);
   } else {
     show_current_cell(editor, false);
-    move_cursor(editor.session, kCommandColumn, EDITOR_COMMAND_ROW);
+    move_cursor(editor.session, EDITOR_COMMAND_COLUMN, EDITOR_COMMAND_ROW);
   }
 }
 

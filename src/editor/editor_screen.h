@@ -13,8 +13,7 @@
 // Exports: cell_column, cell_row, draw_whole_screen, draw_screen_in_window, redraw_window,
 // redraw_row, show_current_cell, clear_command_line, clear_message_area, move_to_message_area,
 // editor_error, stop_requested, show_progress, set_window_mode, EDITOR_TITLE_ROW,
-// EDITOR_NAMES_ROW, EDITOR_FIRST_CASE_ROW, EDITOR_LAST_CASE_ROW, EDITOR_LOWER_BAR_ROW,
-// EDITOR_PAUSE_ROW.
+// EDITOR_NAMES_ROW, EDITOR_FIRST_CASE_ROW, EDITOR_LAST_CASE_ROW, EDITOR_LOWER_BAR_ROW.
 #pragma once
 
 #include <string_view>
@@ -31,9 +30,9 @@ inline constexpr int EDITOR_NAMES_ROW = 3;       // "Case" and the names of the 
 inline constexpr int EDITOR_FIRST_CASE_ROW = 4;  // the case T and its cells
 inline constexpr int EDITOR_LAST_CASE_ROW = EDITOR_FIRST_CASE_ROW + WINDOW_ROWS - 1;  // case T+14
 inline constexpr int EDITOR_LOWER_BAR_ROW = 19;  // the highlighted bar below the window
-// The command line (EDITOR_COMMAND_ROW) and the first of the message area's three rows
-// (EDITOR_MESSAGE_ROW) are named in session/screen_control.h, where the line supply uses them.
-inline constexpr int EDITOR_PAUSE_ROW = 24;  // the bottom row: the demonstration's pause
+// The command line (EDITOR_COMMAND_ROW, EDITOR_COMMAND_COLUMN), the first of the message area's
+// three rows (EDITOR_MESSAGE_ROW) and the last row, where the demonstration pauses (LAST_ROW),
+// are named in session/screen_control.h, beside the rows of the menu screen.
 
 // Screen column of the current cell (11, 24, 37, 50 or 63) and its row (3 on the row of names,
 // 4-18 on a case row).

@@ -4,9 +4,12 @@
 // other character ("/", "=", "(", "-", "."), or a quoted text taken as typed; blanks and commas
 // separate words. When the line is used up the next one comes from the line supply.
 //
-// Exports: read_word, line_exhausted, KeywordTable, match_keyword, read_integer.
+// Exports: read_word, line_exhausted, KeywordTable, two_letter_keys, match_keyword,
+// read_integer.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -30,6 +33,18 @@ struct KeywordTable {
   int count;
   int width;
 };
+
+// The two-character keys of a command table's rows (each row's `key`), one after another: the
+// entries of its KeywordTable.
+template <class Row, std::size_t N>
+constexpr std::array<char, 2 * N> two_letter_keys(const std::array<Row, N>& rows) {
+  std::array<char, 2 * N> keys{};
+  for (std::size_t i = 0; i < N; ++i) {
+    keys[2 * i] = rows[i].key[0];
+    keys[2 * i + 1] = rows[i].key[1];
+  }
+  return keys;
+}
 
 // Compares the word with the entries of the table; returns the number (from 1) of the first
 // entry that matches, or nullopt, when error 1 is raised with report set.

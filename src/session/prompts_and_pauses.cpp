@@ -27,7 +27,7 @@ std::optional<std::string> show_command_prompt(Session& session) {
     if (terminal_screen) row = std::string(3, ' ');
   } else if (s.editor_active && !s.window_mode) {
     // Each line is typed on the editor's command line, also after an empty one.
-    move_cursor(session, 3, EDITOR_COMMAND_ROW);
+    move_cursor(session, EDITOR_COMMAND_COLUMN, EDITOR_COMMAND_ROW);
   } else if (!s.editor_active && terminal_screen && session.console_at_line_start) {
     row = std::string();
   }

@@ -25,10 +25,11 @@ inline constexpr int PROMPT_COLUMN = 4;       // where the prompt stands on the 
 inline constexpr int OUTPUT_FIRST_ROW = 13;   // where a command typed at the menu writes
 inline constexpr int MESSAGE_FIRST_ROW = 14;  // the message area of the menu screen
 inline constexpr int MESSAGE_LAST_ROW = 17;
-inline constexpr int EDITOR_COMMAND_ROW = 20;  // the editor's command line
-inline constexpr int EDITOR_MESSAGE_ROW = 21;  // the first row of the editor's message area
-inline constexpr int HINT_ROW = 23;            // the hint for new users on the menu screen
-inline constexpr int LAST_ROW = 24;            // where the banner's pause goes
+inline constexpr int EDITOR_COMMAND_ROW = 20;    // the editor's command line
+inline constexpr int EDITOR_COMMAND_COLUMN = 3;  // where a command is typed there, after " >"
+inline constexpr int EDITOR_MESSAGE_ROW = 21;    // the first row of the editor's message area
+inline constexpr int HINT_ROW = 23;              // the hint for new users on the menu screen
+inline constexpr int LAST_ROW = 24;  // the last row of the screen: pauses, the tutorial's prompt
 
 // What clear_message_rows blanks.
 enum class MessageRows {
